@@ -1,0 +1,60 @@
+#pragma once
+
+// The model's arithmetic. Every stored value is an IEEE single; everything
+// between two stores is carried in extended precision (64-bit significand)
+// and rounded to single, to nearest with ties to even, at the store.
+// Conversions between the two are explicit: -Wconversion and
+// -Wdouble-promotion catch a store that forgets toSingle.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "model/fault.hpp"
+
+namespace wavesynth {
+
+using Single = float;
+using Extended = long double;
+
+static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Single>::digits == 24);
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "the model's arithmetic needs an extended type with a 64-bit significand");
+
+constexpr Extended extend(Single value) { return static_cast<Extended>(value); }
+
+// The one rounding store: to nearest, ties to even; a result beyond the
+// single range is the fault Overflow.
+inline Single toSingle(Extended value) {
+    const auto stored = static_cast<Single>(value);
+    if (std::isinf(stored) && !std::isinf(value)) raiseFault(FaultKind::Overflow);
+    return stored;
+}
+
+// The nearest whole number, halves to the even neighbour (the default
+// rounding mode, which the program never changes).
+inline Extended roundToEven(Extended value) { return std::nearbyintl(value); }
+
+// The greatest whole number not above the value.
+inline Extended roundDown(Extended value) { return std::floor(value); }
+
+// A value converted to a 32-bit signed integer, to nearest with ties to even;
+// beyond the 32-bit range it is the fault Overflow.
+inline std::int32_t toInt32(Extended value) {
+    const Extended whole = roundToEven(value);
+    if (!(whole >= -2147483648.0L && whole <= 2147483647.0L)) raiseFault(FaultKind::Overflow);
+    return static_cast<std::int32_t>(whole);
+}
+
+// A row or sample number computed from a single: nearest integer, ties to
+// even (2.5 selects row 2, 3.5 row 4).
+inline int rowNumber(Single value) {
+    return static_cast<int>(toInt32(extend(value)));
+}
+
+// The step of a counting loop: the counter is a single like every number.
+inline Single nextCount(Single counter, Single step = 1.0F) {
+    return toSingle(extend(counter) + extend(step));
+}
+
+}  // namespace wavesynth

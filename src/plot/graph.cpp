@@ -1,0 +1,142 @@
+#include "plot/graph.hpp"
+
+#include "dialogue/console.hpp"
+#include "model/auto_range.hpp"
+#include "model/synthesis.hpp"
+#include "plot/display_surface.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+// The vertical extent of the plot in world units. A flat wave (every sample
+// the same) has a range of no height, which no window can show; its bounds
+// are widened by one unit each way, in double precision so that they stay
+// apart for any 32-bit value, and the flat trace runs across the middle.
+struct VerticalWindow {
+    double top;         // the window's bounds
+    double bottom;
+    double gridTop;     // the grid lines' ends
+    double gridBottom;
+    std::int32_t height;  // the distance the trace's thickness is measured by
+};
+
+VerticalWindow verticalWindow(PlotRange range) {
+    const auto high = static_cast<double>(range.high);
+    const auto low = static_cast<double>(range.low);
+    if (range.high == range.low) return {high + 1, low - 1, high + 1, low - 1, 2};
+    const std::int64_t height = std::int64_t{range.high} - range.low;
+    if (height < INT32_MIN || height > INT32_MAX) raiseFault(FaultKind::Overflow);
+    // The window takes the bounds as singles; the grid lines take them as
+    // the integers they are.
+    return {static_cast<double>(static_cast<Single>(range.high)),
+            static_cast<double>(static_cast<Single>(range.low)), high, low,
+            static_cast<std::int32_t>(height)};
+}
+
+WorldPoint point(Single x, Single y) { return {static_cast<double>(x), static_cast<double>(y)}; }
+
+void drawLabels(Console& console, Single recordCount, Single step) {
+    DisplaySurface& surface = console.surface();
+    surface.locateCursor(1, 1);
+    console.printItem(spaces(73));
+    surface.locateCursor(DisplaySurface::graphicsRows, 1);
+    console.printItem(spaces(73));
+
+    const Single last = toSingle(extend(recordCount) + 1);
+    for (Single x = step; x <= last; x = nextCount(x, step)) {
+        const Extended column = roundDown(76 * extend(x) / extend(recordCount));
+        // A label whose column lies beyond the row is left out.
+        if (column > DisplaySurface::columns) continue;
+        const int at = toInt32(column);
+        surface.locateCursor(1, at);
+        console.printItem(x, Ending::EndOfLine);
+        surface.locateCursor(DisplaySurface::graphicsRows, at);
+        console.printItem(x, Ending::None);
+    }
+}
+
+void drawGrid(DisplaySurface& surface, const RunState& state, Single step, VerticalWindow window) {
+    const Single last = toSingle(extend(state.parameters.recordCount) + 1);
+    for (Single x = 0; x <= last; x = nextCount(x, step)) {
+        const auto at = static_cast<double>(toSingle(extend(x) * extend(state.xScale)));
+        surface.drawLine({at, window.gridTop}, {at, window.gridBottom}, colour::green,
+                         style::dotted);
+    }
+}
+
+void drawComplexWave(DisplaySurface& surface, const RunState& state, VerticalWindow window) {
+    const Single offset = toSingle(static_cast<Extended>(window.height) / 200);
+    const int traceColour = state.traceChoice == "H" ? colour::black : colour::lightRed;
+    const Single last = state.parameters.recordCount;
+    const Extended xScale = extend(state.xScale);
+    for (Single i = 2; i <= last; i = nextCount(i)) {
+        const Single x2 = toSingle(extend(i) * xScale + 1);
+        const Single x1 = toSingle(extend(x2) - xScale);
+        const Single y1 = state.samples[rowNumber(i) - 1];
+        const Single y2 = state.samples[rowNumber(i)];
+        surface.drawLine(point(x1, y1), point(x2, y2), traceColour);
+        surface.drawLine(point(x1, toSingle(extend(y1) + extend(offset))),
+                         point(x2, toSingle(extend(y2) + extend(offset))), traceColour);
+        surface.drawLine(point(x1, toSingle(extend(y1) - extend(offset))),
+                         point(x2, toSingle(extend(y2) - extend(offset))), traceColour);
+    }
+}
+
+}  // namespace
+
+Single labelStep(Single recordCount) {
+    if (recordCount < 51) return 5;
+    if (recordCount < 101) return 10;
+    return 20;
+}
+
+void drawGraph(Console& console, RunState& state) {
+    DisplaySurface& surface = console.surface();
+    state.range = computeAutoRange(state.parameters, state.samples);
+
+    surface.clearScreen();
+    surface.setGraphicsMode();
+    surface.setViewPort(1, 1, 638, 478);
+    surface.setWorldWindow(1, 100, 100, 1);
+    surface.drawLine({1, 50}, {100, 50}, colour::lightRed);
+
+    const Single recordCount = state.parameters.recordCount;
+    if (recordCount == 0) raiseFault(FaultKind::DivisionByZero);
+    state.xScale = toSingle(600 / extend(recordCount));
+    const Single step = labelStep(recordCount);
+    drawLabels(console, recordCount, step);
+
+    const VerticalWindow window = verticalWindow(state.range);
+    surface.setWorldWindow(2, window.top, 601, window.bottom);
+    drawGrid(surface, state, step, window);
+    drawComplexWave(surface, state, window);
+    drawHarmonicTraces(surface, state);
+}
+
+void drawHarmonicTraces(DisplaySurface& surface, const RunState& state) {
+    const RunParameters& parameters = state.parameters;
+    const Single angleStep = sampleStep(parameters);
+    const Extended xScale = extend(state.xScale);
+    const Single lastRow = parameters.waveCount;
+    const Single lastSample = parameters.recordCount;
+    for (Single j = 1; j <= lastRow; j = nextCount(j)) {
+        const WaveEntry& entry = state.table.row(rowNumber(j));
+        // A row never filled has no value and draws no trace.
+        if (entry.waveKind == WaveKind::Unset) continue;
+        const int traceColour = state.traceChoice == "C" ? colour::black : 12 - rowNumber(j);
+        Single previous = 0;
+        for (Single i = 1; i <= lastSample; i = nextCount(i)) {
+            const Single x = toSingle(extend(i) * extend(angleStep));
+            const Single u = toSingle(componentValue(entry, x));
+            const Single v = toSingle(roundDown(extend(toSingle(extend(u) * 100 + 500))));
+            const Single x2 = toSingle(extend(i) * xScale + 1);
+            const Single x1 = toSingle(extend(x2) - xScale);
+            if (i > 1)
+                surface.drawLine(point(x1, previous), point(x2, v), traceColour, style::dashed);
+            previous = v;
+        }
+    }
+}
+
+}  // namespace wavesynth
