@@ -1,0 +1,181 @@
+// The main loop's turns: key wait, listing, menu commands and quitting, as
+// whole headless sessions.
+
+#include "dialogue/menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include "model/synthesis.hpp"
+#include "support/session.hpp"
+
+namespace wavesynth {
+namespace {
+
+using testing::enters;
+using testing::runSession;
+
+// Start-up with the defaults (three rows), a key at "Hit any key".
+const std::string defaults = enters(15) + " ";
+// Start-up with four default rows.
+const std::string fourRows = "\n4\n" + enters(17) + " ";
+
+const char* const menuPrompt = "A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>";
+
+int tones(const testing::Session& s) {
+    int n = 0;
+    for (const auto& e : s.outcome.events) n += e["type"] == "tone";
+    return n;
+}
+
+TEST(MainLoop, DefaultSessionShowsTheListingAndTheMenu) {
+    auto at = runSession(enters(15));
+    EXPECT_EQ(at->row(26), "Hit any key");
+    EXPECT_EQ(at->surface.cursor(), (TextCursor{27, 1}));
+
+    auto s = runSession(defaults);
+    EXPECT_EQ(s->row(25), "# 1 =  1   1   0  S         # 2 =  2   .707   0  S");
+    EXPECT_EQ(s->row(26), "# 3 =  3   .577   0  S      # 4 =  0   0   0");
+    EXPECT_EQ(s->row(27), menuPrompt);
+    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
+}
+
+TEST(MainLoop, QuitEndsInTextModeAndOtherRepliesRedraw) {
+    for (const char* quit : {"q\n", "Q\n", " q \n"}) {
+        auto s = runSession(defaults + quit);
+        ASSERT_TRUE(s->exited()) << quit;
+        EXPECT_EQ(*s->outcome.exitStatus, 0);
+        EXPECT_EQ(s->surface.mode(), ScreenMode::Text);
+        EXPECT_EQ(s->row(1), "");
+        EXPECT_EQ(s->surface.cursor(), (TextCursor{1, 1}));
+    }
+    for (const char* redraw : {"quit\n", "QQ\n", "\n", "x\n"}) {
+        auto s = runSession(defaults + redraw);
+        EXPECT_FALSE(s->exited()) << redraw;
+        EXPECT_EQ(tones(*s), 2) << redraw;
+        EXPECT_EQ(s->surface.mode(), ScreenMode::Graphics);
+    }
+}
+
+TEST(MainLoop, AnExtendedKeyAtTheWaitEndsTheNextWaitAtOnce) {
+    // F1 ends the first wait; the menu reply is typed; the redraw's wait
+    // ends at once with F1's second byte, so the menu is asked again.
+    auto s = runSession(enters(15) + "{F1}\n");
+    EXPECT_EQ(tones(*s), 2);
+    EXPECT_EQ(s->row(27), menuPrompt);
+    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
+    // Ctrl+C and Ctrl+Break are ordinary keys at the wait.
+    for (const char* key : {"{Ctrl+C}", "{Ctrl+Break}"}) {
+        auto t = runSession(enters(15) + key + "q\n");
+        EXPECT_TRUE(t->exited()) << key;
+        EXPECT_TRUE(t->outcome.events.size() == 1 || t->outcome.events.size() == 2) << key;
+    }
+}
+
+TEST(Menu, DeleteMovesTheRowsUp) {
+    auto s = runSession(fourRows + "d\n2\n ");
+    const RunState& st = s->state;
+    EXPECT_EQ(st.parameters.waveCount, 3);
+    EXPECT_EQ(st.table.row(2).harmonicNumber, 3);
+    EXPECT_EQ(st.table.row(3).harmonicNumber, 4);
+    EXPECT_EQ(st.table.row(4).harmonicNumber, 4);  // the old last row stays
+    EXPECT_EQ(s->row(25), "# 1 =  1   1   0  S         # 2 =  3   .577   0  S");
+    EXPECT_EQ(s->row(26), "# 3 =  4   .5   0  S        # 4 =  4   .5   0  S");
+
+    for (const char* refused : {"0", "-1", "5", "", "abc", "0.99"}) {
+        auto r = runSession(fourRows + "d\n" + refused + "\n ");
+        EXPECT_EQ(r->state.parameters.waveCount, 4) << refused;
+    }
+}
+
+TEST(Menu, DeletingTheOnlyRowThenAddingEntersRowOne) {
+    auto s = runSession("\n1\n" + enters(5) + " d\n1\n ");
+    EXPECT_EQ(s->state.parameters.waveCount, 0);
+    EXPECT_EQ(s->state.samples[60], 500);  // the flat wave
+    EXPECT_EQ(s->row(25), menuPrompt);     // no listing
+    auto a = runSession("\n1\n" + enters(5) + " d\n1\n a\n5\n\n\n\n ");
+    EXPECT_EQ(a->state.parameters.waveCount, 1);
+    EXPECT_EQ(a->state.table.row(1).harmonicNumber, 5);
+}
+
+TEST(Menu, ModifyEntersARowAgain) {
+    auto s = runSession(defaults + "m\n2.5\n");
+    EXPECT_EQ(s->row(29), "HARMONIC # < 2.5 >");
+    auto t = runSession(defaults + "m\n2.5\n\n\n\n\n ");
+    EXPECT_EQ(t->state.table.row(2).harmonicNumber, 2.5F);
+    EXPECT_EQ(t->state.parameters.currentWave, 2.5F);
+    for (const char* refused : {"0", "0.5", "4", "-1"}) {
+        auto r = runSession(defaults + "m\n" + refused + "\n ");
+        EXPECT_EQ(tones(*r), 2) << refused;  // straight back to the graph
+        EXPECT_EQ(r->state.table.row(2).harmonicNumber, 2) << refused;
+    }
+    auto last = runSession(defaults + "m\n3\n7\n\n\n\n ");
+    EXPECT_EQ(last->state.table.row(3).harmonicNumber, 7);
+}
+
+TEST(Menu, RecordsAreTakenFromOneTo600) {
+    for (const char* kept : {"0", "-1", "", "601", "1E39", "1E-50"}) {
+        auto r = runSession(defaults + "r\n" + kept + "\n ");
+        EXPECT_EQ(r->state.parameters.recordCount, 120) << kept;
+        EXPECT_EQ(r->state.samples[121], 0) << kept;
+    }
+    auto r = runSession(defaults + "r\n60\n ");
+    EXPECT_EQ(r->state.parameters.recordCount, 60);
+    SampleBuffer fresh;
+    synthesizeSamples(r->state.parameters, r->state.table, fresh);
+    for (int i = 1; i <= 60; ++i) EXPECT_EQ(r->state.samples[i], fresh[i]) << i;
+}
+
+TEST(Menu, AddStopsAtTenRows) {
+    auto s = runSession("\n10\n" + enters(41) + " a\n ");
+    EXPECT_EQ(s->state.parameters.waveCount, 10);
+    EXPECT_EQ(tones(*s), 2);
+    auto negative = runSession("\n-1\n\n a\n ");
+    EXPECT_EQ(negative->state.parameters.waveCount, -1);
+    EXPECT_EQ(tones(*negative), 2);
+}
+
+TEST(Menu, CyclesAndRecordsKeepTheStoredPhases) {
+    auto s = runSession("\n1\n\n\n90\n\n\n c\n2\n r\n600\n ");
+    EXPECT_EQ(s->state.parameters.cycleCount, 2);
+    EXPECT_EQ(s->state.parameters.recordCount, 600);
+    EXPECT_EQ(s->state.table.row(1).phase, 47.12385177612305F);
+    auto c = runSession(defaults + "c\n\n ");
+    EXPECT_EQ(c->state.parameters.cycleCount, 1);
+}
+
+TEST(Menu, LinesStoresTheTraceChoice) {
+    const struct {
+        const char* reply;
+        const char* choice;
+    } cases[] = {{"h", "H"}, {"c", "C"}, {"", ""}, {"all", "ALL"}};
+    for (const auto& c : cases) {
+        auto s = runSession(defaults + "l\n" + c.reply + "\n ");
+        EXPECT_EQ(s->state.traceChoice, c.choice) << c.reply;
+        EXPECT_EQ(tones(*s), 2);
+    }
+}
+
+TEST(Menu, TenRowsScrollTheGraphUnderTheListing) {
+    auto s = runSession("\n10\n" + enters(41) + " ");
+    EXPECT_EQ(s->row(24), "# 1 =  1   1   0  S         # 2 =  2   .707   0  S");
+    EXPECT_EQ(s->row(28), "# 9 =  9   .333   0  S      # 10 =  10   .316   0  S");
+    EXPECT_EQ(s->row(29), menuPrompt);
+    EXPECT_EQ(s->row(1), "");  // the top labels scrolled away
+    // The menu reply's line end scrolls once more: the prompt moves to 28.
+    auto r = runSession("\n10\n" + enters(41) + " r\n");
+    EXPECT_EQ(r->row(28), menuPrompt + std::string("r"));
+    EXPECT_EQ(r->row(29), "NUMBER OF RECORDS <600 Max.>");
+}
+
+TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
+    for (const char* script : {"\n0.4\n\n ", "1\n1\n\n\n\n\n\n ", "4\n1\n\n\n\n\n\n ",
+                               "-5\n\n" "\n" "\n\n\n\n" "\n\n\n\n" "\n\n\n\n" " "}) {
+        auto s = runSession(script);
+        EXPECT_FALSE(s->exited()) << script;
+        EXPECT_EQ(tones(*s), 1) << script;
+        for (const auto& e : s->outcome.events) EXPECT_NE(e["type"], "fault") << script;
+    }
+}
+
+}  // namespace
+}  // namespace wavesynth
