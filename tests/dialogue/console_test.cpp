@@ -111,6 +111,12 @@ TEST_F(ConsoleTest, TextScreenScrollsRowsOneTo24) {
     EXPECT_EQ(rowText(25), "stays");
 }
 
+TEST_F(ConsoleTest, BeepStartsATone) {
+    console_.beep(2048, 0.5F);
+    EXPECT_EQ(host_.events().dump(), R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
+    EXPECT_THROW(console_.beep(2048, -1), Fault);
+}
+
 TEST(Spaces, GivesBlanksAndRefusesANegativeCount) {
     EXPECT_EQ(spaces(0), "");
     EXPECT_EQ(spaces(3), "   ");

@@ -165,6 +165,18 @@ TEST(Menu, TenRowsScrollTheGraphUnderTheListing) {
     auto r = runSession("\n10\n" + enters(41) + " r\n");
     EXPECT_EQ(r->row(28), menuPrompt + std::string("r"));
     EXPECT_EQ(r->row(29), "NUMBER OF RECORDS <600 Max.>");
+
+    // The graph moves with the text: the middle line drawn at pixel row 242
+    // stands at 226 after one scroll and at 210 after two.
+    const auto lightRedIn = [](const testing::Session& session, int y) {
+        int n = 0;
+        for (int x = 1; x <= 638; ++x) n += session.surface.pixel(x, y) == colour::lightRed;
+        return n;
+    };
+    EXPECT_GT(lightRedIn(*s, 226), 300);
+    EXPECT_LT(lightRedIn(*s, 242), 100);
+    EXPECT_GT(lightRedIn(*r, 210), 300);
+    EXPECT_LT(lightRedIn(*r, 226), 100);
 }
 
 TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
