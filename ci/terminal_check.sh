@@ -1,0 +1,320 @@
+#!/usr/bin/env bash
+# The terminal frontend as a person uses it: bash ci/terminal_check.sh BUILD_DIR
+#
+# Runs BUILD_DIR/wavesynth with no display, in a shell in a detached tmux
+# session of 100 x 35, and types a whole session with send-keys: the
+# start-up replies 120, 2 and 1, two wave rows, a key at "Hit any key", an L
+# command (harmonics only), a D command and Q. After every reply it reads the
+# pane with capture-pane and waits until it shows what wavesynth-replay
+# shows for the same keys (screen.txt): in the text mode every cell; under
+# the graph every cell that holds a character, the others being pictures
+# (block symbols or blanks). The typing cursor must stand where the reply is
+# typed, and be hidden at "Hit any key". Checks too that
+#   - a program waiting at a reply uses at most 1 % of one core;
+#   - after Q the exit status is 0, the pane has left the alternate screen,
+#     shows the shell prompt again, its cursor is shown, and `stty -a` reads
+#     as before the run;
+#   - a terminal too small for the screen shows a request to enlarge it,
+#     and the screen again once it is enlarged;
+#   - editing keys as tmux sends them (arrows, Home, End, Ins, Del, Backspace,
+#     Ctrl+Left, a lone Esc, Ctrl+A typed as a character) edit a reply as the
+#     same keys do in the replay;
+#   - Ctrl+\ (the stand-in for Ctrl+Break) and Ctrl+C in a reply end the run
+#     with status 0, a fault report with status 1 after its key, each with
+#     the terminal restored;
+#   - SIGTERM, SIGHUP, SIGINT and SIGSEGV sent while the program waits at a
+#     prompt end it by that signal with the terminal restored.
+set -euo pipefail
+
+build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
+command -v tmux >/dev/null || { echo "terminal check: tmux is missing (scripts/bootstrap)"; exit 1; }
+for program in wavesynth wavesynth-replay; do
+  [ -x "$build/$program" ] || { echo "terminal check: $build/$program is missing"; exit 1; }
+done
+
+# No display: the program must choose the terminal.
+unset DISPLAY WAYLAND_DISPLAY
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+columns=100
+rows=35
+timeout=20
+# What a picture cell may show.
+blocks='▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟'
+
+work="$(mktemp -d)"
+socket="wavesynth-check-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+finish() {
+  local status=$?
+  tmx kill-server 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "terminal check: FAILED; captures, keys and expected screens are in $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "terminal check: $*"
+  exit 1
+}
+
+# The pane as text, every line padded to the pane's width.
+capture() {
+  local line
+  tmx capture-pane -p -t check | while IFS= read -r line; do
+    printf '%s%*s\n' "$line" $((columns - ${#line})) ''
+  done
+}
+
+pane() { tmx display-message -p -t check "$1"; }
+
+# Waits until the command succeeds; fails with the description after the
+# time-out.
+wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + timeout))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+# The replay of the keys so far: screen.txt and state.json in $work/expected.
+replay() {
+  rm -rf "$work/expected"
+  "$build/wavesynth-replay" "$work/keys" "$work/expected" >/dev/null ||
+    fail "wavesynth-replay refused the keys"
+  mode=$(sed -n 's/^  "mode": "\(.*\)",$/\1/p' "$work/expected/state.json")
+  cursor_row=$(sed -n '/"cursor"/,/}/s/^ *"row": \([0-9]*\).*/\1/p' "$work/expected/state.json")
+  cursor_column=$(sed -n '/"cursor"/,/}/s/^ *"column": \([0-9]*\).*/\1/p' "$work/expected/state.json")
+  [ "$cursor_column" -gt 80 ] && cursor_column=80
+  return 0
+}
+
+# True when the pane shows the expected screen, centred in the pane; the
+# mismatch is described in $work/mismatch.
+shows_expected() {
+  local screen_rows=25
+  [ "$mode" = graphics ] && screen_rows=30
+  local top=$(((rows - screen_rows) / 2)) left=$(((columns - 80) / 2))
+  local -a got want
+  mapfile -t got < <(capture)
+  mapfile -t want <"$work/expected/screen.txt"
+  printf '%s\n' "${got[@]}" >"$work/capture.txt"
+  : >"$work/mismatch"
+  local r c line cell wanted outside
+  for ((r = 0; r < rows; r++)); do
+    line=${got[r]:-}
+    if ((r < top || r >= top + screen_rows)); then
+      [ -z "${line// /}" ] || { echo "row $((r + 1)) outside the screen is not blank" >"$work/mismatch"; return 1; }
+      continue
+    fi
+    outside="${line:0:left}${line:left+80}"
+    [ -z "${outside// /}" ] || { echo "row $((r + 1)) has something beside the screen" >"$work/mismatch"; return 1; }
+    wanted=${want[r - top]}
+    if [ "$mode" = text ]; then
+      [ "${line:left:80}" = "$wanted" ] ||
+        { printf 'row %d:\n  want |%s|\n  got  |%s|\n' "$((r - top + 1))" "$wanted" "${line:left:80}" >"$work/mismatch"; return 1; }
+      continue
+    fi
+    for ((c = 0; c < 80; c++)); do
+      cell=${line:left+c:1}
+      case "${wanted:c:1}" in
+        ' ' | $'\uFFFD')
+          # A picture: blank, or a block symbol.
+          [[ "$cell" == ' ' || "$blocks" == *"$cell"* ]] && continue ;;
+        *) [ "$cell" = "${wanted:c:1}" ] && continue ;;
+      esac
+      printf 'row %d column %d: want |%s| got |%s|\n  want |%s|\n  got  |%s|\n' "$((r - top + 1))" \
+        "$((c + 1))" "${wanted:c:1}" "$cell" "$wanted" "${line:left:80}" >"$work/mismatch"
+      return 1
+    done
+  done
+  # Where the reply is typed the cursor shows; at a key wait it is hidden.
+  local flag x y
+  IFS=, read -r flag x y < <(pane '#{cursor_flag},#{cursor_x},#{cursor_y}')
+  if [ "$expect_cursor" = shown ]; then
+    [ "$flag" = 1 ] && [ "$x" = $((left + cursor_column - 1)) ] && [ "$y" = $((top + cursor_row - 1)) ] ||
+      { echo "cursor: want shown at row $cursor_row column $cursor_column, got flag $flag at x $x y $y" >"$work/mismatch"; return 1; }
+  else
+    [ "$flag" = 0 ] || { echo "cursor: want hidden, got shown" >"$work/mismatch"; return 1; }
+  fi
+  return 0
+}
+
+# Waits until the pane shows what the replay of every key so far shows.
+expect_replay() {
+  replay
+  local deadline=$((SECONDS + timeout))
+  until shows_expected; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$work/mismatch"
+      fail "the pane does not show what wavesynth-replay shows after: $(tr '\n' '/' <"$work/keys")"
+    fi
+    sleep 0.1
+  done
+}
+
+# Types keys (in key-script form: a line break is Enter) and compares.
+step() {
+  local text=$1
+  expect_cursor=${2:-shown}
+  printf '%s' "$text" >>"$work/keys"
+  local part
+  while [ -n "$text" ]; do
+    part=${text%%$'\n'*}
+    [ -n "$part" ] && tmx send-keys -t check -l -- "$part"
+    if [ "$part" != "$text" ]; then
+      tmx send-keys -t check Enter
+      text=${text#*$'\n'}
+    else
+      text=""
+    fi
+  done
+  expect_replay
+}
+
+# Presses a key by its tmux name, which the key script names as given, and
+# compares: the terminal's own sequence for the key must give the same key.
+press() {
+  expect_cursor=shown
+  tmx send-keys -t check "$1"
+  printf '%s' "$2" >>"$work/keys"
+  expect_replay
+}
+
+prompt_shown() { tmx capture-pane -p -t check | grep -q "^check\\$ *$"; }
+alternate_screen() { [ "$(pane '#{alternate_on}')" = 1 ]; }
+normal_screen() { [ "$(pane '#{alternate_on}')" = 0 ]; }
+line_shown() { tmx capture-pane -p -t check | grep -qF -- "$1"; }
+
+# Starts a run from the shell prompt: the terminal's settings are noted
+# before and after it, and its exit status printed. The run is in a
+# non-interactive shell, which goes on after a program ended by SIGINT.
+start_run() {
+  local name=$1
+  : >"$work/keys"
+  tmx send-keys -t check -l -- "bash -c 'stty -a >$work/$name.before; $build/wavesynth 2>$work/$name.log; echo \"exit status \$?\"; stty -a >$work/$name.after'"
+  tmx send-keys -t check Enter
+  wait_until "wavesynth to take the terminal (no display; did a window open instead?)" alternate_screen
+}
+
+# The run has ended with the status, and the terminal is as before it.
+check_restored() {
+  local name=$1 status=$2
+  wait_until "the exit status $status of the $name run" line_shown "exit status $status"
+  line_shown "exit status $status" || fail "$name: wrong exit status: $(tmx capture-pane -p -t check | grep 'exit status')"
+  normal_screen || fail "$name: the pane is still in the alternate screen"
+  [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$name: the cursor stays hidden"
+  wait_until "the shell prompt after the $name run" prompt_shown
+  wait_until "stty -a after the $name run" test -s "$work/$name.after"
+  cmp -s "$work/$name.before" "$work/$name.after" ||
+    fail "$name: the terminal's settings differ after the run: $(diff "$work/$name.before" "$work/$name.after" | tr '\n' ' ')"
+  tmx send-keys -t check -l -- "clear"
+  tmx send-keys -t check Enter
+  wait_until "a clear screen" sh -c "! tmux -L '$socket' capture-pane -p -t check | grep -q 'exit status'"
+  echo "terminal check: $name: exit status $status, terminal restored"
+}
+
+# The process time (user + system, in clock ticks) the program has used.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+program_pid() { pgrep -t "$(pane '#{pane_tty}' | sed 's|^/dev/||')" -x wavesynth; }
+
+tmx new-session -d -x "$columns" -y "$rows" -s check \
+  "env PS1='check\$ ' bash --norc --noprofile -i"
+wait_until "the shell prompt" prompt_shown
+tmx send-keys -t check -l -- "ulimit -c 0"
+tmx send-keys -t check Enter
+
+# A whole session.
+start_run session
+step ""
+step $'120\n'
+pid=$(program_pid) || fail "cannot find the program's process"
+before=$(cpu_ticks "$pid")
+sleep 2
+used=$(($(cpu_ticks "$pid") - before))
+# 2 seconds are 200 ticks at 100 a second: 1 % is 2 ticks.
+[ "$used" -le 2 ] || fail "waiting at a reply used $used clock ticks in 2 s (more than 1 % of a core)"
+echo "terminal check: waiting at a reply used $used clock ticks in 2 s"
+step $'2\n'
+step $'1\n'
+step $'1\n0\na\ns\n'
+step $'3\n45\nm\n0.5\n'
+step $'c\n' hidden             # the graph, and "Hit any key"
+echo "terminal check: the graph shows what wavesynth-replay draws"
+step ' '                       # the wave table and the menu under the graph
+step $'l\n'
+step $'h\n' hidden
+step ' '
+step $'d\n'
+step $'1\n' hidden
+step ' '
+printf 'q\n' >>"$work/keys"
+tmx send-keys -t check -l -- q
+tmx send-keys -t check Enter
+check_restored session 0
+
+# Editing keys as the terminal sends them, a typed control character shown
+# as its picture, a lone Esc; then Ctrl+\ (the stand-in for Ctrl+Break).
+start_run editing
+step '7'
+# Too small a terminal asks to be enlarged, and the keys typed meanwhile
+# wait; enlarged again, it shows the screen with them.
+tmx resize-window -t check -x 70 -y 20
+wait_until "the request to enlarge the terminal" line_shown "Please enlarge the terminal to 80 x 25 (it is 70 x 20)"
+tmx send-keys -t check -l -- '8'
+tmx resize-window -t check -x "$columns" -y "$rows"
+printf '8' >>"$work/keys"
+expect_replay
+press C-a '{Ctrl+A}'
+press Left '{Left}'
+press Home '{Home}'
+press IC '{Ins}'
+step '45'
+press DC '{Del}'
+press End '{End}'
+press BSpace '{Backspace}'
+press C-Left '{Ctrl+Left}'
+press Escape '{Esc}'
+step '600'
+press C-b '{Ctrl+B}'
+tmx send-keys -t check 'C-\'
+printf '{Ctrl+Break}' >>"$work/keys"
+check_restored editing 0
+
+# Ctrl+C in a reply.
+start_run ctrl-c
+step '12'
+tmx send-keys -t check C-c
+check_restored ctrl-c 0
+
+# A fault report ends the run with status 1 after a key; keys typed during
+# its pause are forgotten, so a key is pressed until one is taken.
+start_run fault
+step $'\n2\n'
+step $'1E40\n' hidden
+key_taken() { line_shown "exit status" || { tmx send-keys -t check -l -- ' '; false; }; }
+wait_until "the fault report to take a key" key_taken
+check_restored fault 1
+
+# Ended from outside while waiting at a prompt.
+for signal in TERM HUP INT SEGV; do
+  start_run "$signal"
+  step '12'
+  pid=$(program_pid) || fail "cannot find the program's process"
+  kill "-$signal" "$pid"
+  status=$((128 + $(kill -l "$signal")))
+  # A sanitizer's build reports the crash itself and exits with 1.
+  if [ "$signal" = SEGV ]; then
+    wait_until "the SEGV run to end" line_shown "exit status"
+    grep -q Sanitizer "$work/$signal.log" && status=1
+  fi
+  check_restored "$signal" "$status"
+done
+
+echo "terminal check: passed"
