@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The window frontend as a person uses it: bash ci/window_check.sh BUILD_DIR
+#
+# Starts a virtual X display, runs BUILD_DIR/wavesynth in it and types a
+# whole session with xdotool: the start-up defaults, three waves with a phase
+# and a cosine, a key at "Hit any key", an M command that edits a reply with
+# Home, Ins and Del, and Q. Checks that
+#   - the window shows, pixel for pixel, what wavesynth-replay draws for the
+#     same keys at each "Hit any key" (the window is resized first, so that
+#     the picture is magnified and letterboxed);
+#   - a program waiting at a reply uses at most 1 % of one core;
+#   - each graph beeps (2048 Hz for half a tick), read from SDL's disk audio;
+#   - the keys of a PC keyboard edit a reply as the replay's key script says;
+#   - Q ends the program with exit status 0, and so do Ctrl+C and Ctrl+Break
+#     in a reply, and SDL's quit event (closing the window, here SIGTERM);
+#   - a fault's report shows (the text screen, letterboxed) and its key ends
+#     the program with exit status 1.
+set -euo pipefail
+
+build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
+for tool in Xvfb xdotool import convert compare identify od; do
+  command -v "$tool" >/dev/null ||
+    { echo "window check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+finish() {
+  local status=$?
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "window check: FAILED; screenshots, keys and the program's output are in $work"
+    [ -f "$work/app.log" ] && sed 's/^/  wavesynth: /' "$work/app.log" | tail -20
+  else
+    rm -rf "$work"
+  fi
+}
+trap finish EXIT
+
+fail() { echo "window check: $*"; exit 1; }
+
+# Under LeakSanitizer: the D-Bus library SDL uses keeps an allocation to the
+# end, which is not the program's leak.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# A display number Xvfb finds free itself.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The keys go both to the window (xdotool) and to a key script for
+# wavesynth-replay, which draws what the window must show.
+: >"$work/keys"
+typed() {  # literal text
+  xdotool type --delay 30 -- "$1"
+  printf '%s' "$1" >>"$work/keys"
+}
+press() {  # X key names
+  local key
+  for key in "$@"; do
+    xdotool key --delay 30 "$key"
+    case "$key" in
+      Return) printf '\n' ;;
+      space) printf ' ' ;;
+      Home | KP_Home) printf '{Home}' ;;
+      End) printf '{End}' ;;
+      Left) printf '{Left}' ;;
+      BackSpace) printf '{Backspace}' ;;
+      Tab) printf '{Tab}' ;;
+      F2) printf '{F2}' ;;
+      ctrl+a) printf '{Ctrl+A}' ;;
+      ctrl+Left) printf '{Ctrl+Left}' ;;
+      alt+x) printf '{Alt+x}' ;;
+      Insert) printf '{Ins}' ;;
+      Delete) printf '{Del}' ;;
+      ctrl+c) printf '{Ctrl+C}' ;;
+      ctrl+Pause) printf '{Ctrl+Break}' ;;
+      *) fail "no key script name for $key" ;;
+    esac >>"$work/keys"
+  done
+}
+
+start_app() {
+  : >"$work/keys"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
+    head -n1)" || fail "no window titled wavesynth appeared"
+  xdotool windowfocus --sync "$window"
+}
+
+# The window's picture: the screenshot cut to the letterboxed picture and
+# reduced by the magnification, compared with the replay's screen.png.
+compare_screen() {
+  local name="$1" expected="$work/$1-replay/screen.png"
+  "$build/wavesynth-replay" "$work/keys" "$work/$name-replay" || fail "wavesynth-replay failed"
+  local picture_height
+  picture_height="$(identify -format '%h' "$expected")"
+  local differ="unknown" attempt
+  # The program may still be drawing: look again for a while.
+  for attempt in $(seq 40); do
+    import -window "$window" "$work/$name-window.png"
+    local width height scale shown_width shown_height
+    read -r width height < <(identify -format '%w %h\n' "$work/$name-window.png")
+    scale=$(( width / 640 < height / picture_height ? width / 640 : height / picture_height ))
+    [ "$scale" -ge 1 ] || fail "window of ${width}x${height} is too small"
+    shown_width=$((640 * scale))
+    shown_height=$((picture_height * scale))
+    convert "$work/$name-window.png" \
+      -crop "${shown_width}x${shown_height}+$(( (width - shown_width) / 2 ))+$(( (height - shown_height) / 2 ))" \
+      +repage -sample "640x${picture_height}!" "$work/$name-picture.png"
+    differ="$(compare -metric AE "$expected" "$work/$name-picture.png" null: 2>&1 || true)"
+    if [ "$differ" = "0" ]; then
+      echo "window check: $name: the window shows the replay's screen, at ${scale}x in ${width}x${height}"
+      return 0
+    fi
+    sleep 0.5
+  done
+  fail "$name: $differ pixels differ from the replay's screen.png"
+}
+
+# Processor time of the process, all its threads, in clock ticks.
+cpu_ticks() { sed 's/.*) //' "/proc/$app_pid/stat" | awk '{print $12 + $13}'; }
+
+wait_exit() {  # what ended, the exit status wanted
+  local _
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "$1: the program did not end"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq "$2" ] || fail "$1: exit status $status, not $2"
+  echo "window check: $1: exit status $status"
+}
+
+# Each run of the square wave in the disk audio: its length in samples and
+# its frequency. The device plays silence (0) between tones.
+tones() {
+  od -An -v -td2 -w2 "$1" | awk -v rate=48000 '
+    function report() { if (length_ > 0) printf "%d %.0f\n", length_, flips / 2 / (length_ / rate) }
+    { s = $1 + 0
+      if (s == 0) { report(); length_ = 0; next }
+      if (length_ > 0 && (s > 0) != (last > 0)) flips++
+      if (length_ == 0) flips = 1
+      length_++; last = s }
+    END { report() }'
+}
+
+start_app session
+# Moved to the corner, so that all of it is on the screen for screenshots.
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1500 1100
+press Return Return Return                            # records, waves, cycles
+press Return; typed 45; press Return Return Return    # wave 1: phase 45
+press Return Return Return; typed C; press Return     # wave 2: a cosine
+press Return; typed -30; press Return Return Return   # wave 3: phase -30
+compare_screen first-graph
+
+press space
+typed M; press Return; typed 2; press Return Return   # modify wave 2
+typed 90                                              # its phase, being typed
+sleep 2
+before="$(cpu_ticks)"
+sleep 10
+after="$(cpu_ticks)"
+hertz="$(getconf CLK_TCK)"
+used="$(awk -v t=$((after - before)) -v hz="$hertz" 'BEGIN { printf "%.2f", t * 100 / (hz * 10) }')"
+echo "window check: waiting at a reply for 10 s took ${used} % of one core"
+awk -v u="$used" 'BEGIN { exit !(u <= 1.0) }' || fail "waiting takes more than 1 % of a core"
+press Home Delete Insert; typed 3; press Return Return Return   # 90 becomes 30
+compare_screen edited-graph
+
+press space; typed Q; press Return
+wait_exit session 0
+
+tones "$work/session.raw" >"$work/tones"
+sed 's/^/window check: tone of /; s/ \([0-9]*\)$/ samples at \1 Hz/' "$work/tones"
+[ "$(wc -l <"$work/tones")" -eq 2 ] || fail "two beeps were wanted, one for each graph"
+# Half a tick is 27.5 ms, 1318 samples at 48 kHz.
+awk '{ if ($1 < 1270 || $1 > 1370 || $2 < 1950 || $2 > 2150) exit 1 }' "$work/tones" ||
+  fail "a beep is not 2048 Hz for half a tick"
+
+# A fault: its report shows after a pause that forgets the keys typed
+# meanwhile, then a key ends the program with status 1.
+start_app fault
+press Return; typed 2; press Return; typed 1E40; press Return; typed more
+compare_screen fault-report
+sleep 1  # the report shows during the pause, which forgets keys
+press space
+wait_exit "a fault" 1
+
+# The keyboard in a reply: editing keys, the keypad's Home, Ctrl and Alt
+# with letters, Tab, a character beyond ASCII and a function key, each of
+# which leaves its own mark on the reply; then Ctrl+C ends the program at
+# once.
+start_app keyboard
+typed 12345; press Left Left BackSpace KP_Home; typed 9; press End ctrl+a Tab
+typed é; press ctrl+Left; typed 7; press alt+x F2
+compare_screen keyboard
+press ctrl+c
+wait_exit "Ctrl+C in a reply" 0
+
+# Ctrl+Break in a reply does too.
+start_app break
+typed 12; press ctrl+Pause
+wait_exit "Ctrl+Break in a reply" 0
+
+# SDL's quit event, as closing the window or SIGTERM gives it, ends the run
+# at once with exit status 0.
+start_app quit
+typed 3
+kill -TERM "$app_pid"
+wait_exit "quit in a reply" 0
+
+echo "window check: passed"

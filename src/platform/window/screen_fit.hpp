@@ -1,0 +1,40 @@
+#pragma once
+
+// Where the screen goes in the window: magnified by a whole factor, so that
+// every pixel of the screen is a square of the same size, and centred on
+// black. Header only, so that the tests need no display.
+
+#include <algorithm>
+
+namespace wavesynth {
+
+struct ScreenFit {
+    int scale = 1;
+    int x = 0, y = 0;  // the picture's top left corner in the output
+    int width = 0, height = 0;
+    friend constexpr bool operator==(const ScreenFit&, const ScreenFit&) = default;
+};
+
+// The largest whole factor at which the picture fits the output, at least 1
+// (a smaller output then shows the middle of the picture).
+constexpr ScreenFit fitScreen(int outputWidth, int outputHeight, int pictureWidth,
+                              int pictureHeight) {
+    const int scale =
+        std::max(1, std::min(outputWidth / pictureWidth, outputHeight / pictureHeight));
+    const int width = pictureWidth * scale;
+    const int height = pictureHeight * scale;
+    return {scale, (outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+// Room kept free for the window's title bar and frame.
+inline constexpr int windowFrameAllowance = 64;
+
+// The factor the window opens at: the largest at which the picture and the
+// window's frame fit the usable part of the screen, at least 1.
+constexpr int openingScale(int usableWidth, int usableHeight, int pictureWidth,
+                           int pictureHeight) {
+    return std::max(1, std::min(usableWidth / pictureWidth,
+                                (usableHeight - windowFrameAllowance) / pictureHeight));
+}
+
+}  // namespace wavesynth
