@@ -11,7 +11,6 @@ namespace wavesynth {
 
 namespace {
 
-constexpr char esc = '\x1b';
 // Longer than any key sequence; a run of parameter bytes beyond it is noise.
 constexpr std::size_t longestSequence = 32;
 

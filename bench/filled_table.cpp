@@ -1,0 +1,24 @@
+#include "filled_table.hpp"
+
+#include <cmath>
+
+#include "model/synthesis.hpp"
+#include "model/wave_entry_form.hpp"
+
+namespace wavesynth::bench {
+
+RunState filledState(Single recordCount, Single waveCount) {
+    RunState state;
+    state.parameters = {recordCount, waveCount, 1, waveCount};
+    for (int h = 1; h <= static_cast<int>(waveCount); ++h) {
+        WaveEntry& entry = state.table.row(h);
+        entry.harmonicNumber = static_cast<Single>(h);
+        entry.amplitude = cutToThreeDecimals(toSingle(1 / std::sqrt(static_cast<Extended>(h))));
+        entry.phase = 0;
+        entry.waveKind = h % 2 == 1 ? WaveKind::Sine : WaveKind::Cosine;
+    }
+    synthesizeSamples(state.parameters, state.table, state.samples);
+    return state;
+}
+
+}  // namespace wavesynth::bench
