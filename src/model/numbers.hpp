@@ -38,6 +38,15 @@ inline Extended roundToEven(Extended value) { return std::nearbyintl(value); }
 // The greatest whole number not above the value.
 inline Extended roundDown(Extended value) { return std::floor(value); }
 
+// The same for a single, whose whole part is always a single too. From 2^23
+// on every single is whole; below it the truncation to an integer is exact,
+// and cheaper than a floor in extended precision.
+inline Single roundDown(Single value) {
+    if (!(std::fabs(value) < 8388608.0F) || value == 0) return value;
+    const auto whole = static_cast<Single>(static_cast<std::int32_t>(value));
+    return whole > value ? whole - 1 : whole;
+}
+
 // A value converted to a 32-bit signed integer, to nearest with ties to even;
 // beyond the 32-bit range it is the fault Overflow.
 inline std::int32_t toInt32(Extended value) {

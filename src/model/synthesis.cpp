@@ -36,7 +36,7 @@ void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,
                 sum = toSingle(extend(sum) + componentValue(entry, x));
         }
         const Single scaled = toSingle(extend(sum) * 100 + 500);
-        samples[rowNumber(i)] = toSingle(roundDown(extend(scaled)));
+        samples[rowNumber(i)] = roundDown(scaled);
     }
 }
 

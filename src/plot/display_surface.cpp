@@ -24,10 +24,30 @@ constexpr std::uint8_t blank = ' ';
 // the clipping products stay within 128 bits.
 constexpr double coordinateLimit = 4611686018427387904.0;
 
-std::int64_t mapCoordinate(double offset) {
-    const double rounded = std::nearbyint(offset);  // halves to even
-    return static_cast<std::int64_t>(std::clamp(rounded, -coordinateLimit, coordinateLimit));
+// To the nearest integer, halves to even. Adding and taking away 2^52 rounds
+// in the default rounding mode without the cost of a library call; from
+// 2^52 on every double is whole already.
+double roundHalfEven(double value) {
+    constexpr double wholeFrom = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(value) < wholeFrom)) return std::isnan(value) ? 0 : value;
+    const double shift = std::copysign(wholeFrom, value);
+    return (value + shift) - shift;
 }
+
+std::int64_t mapCoordinate(double offset) {
+    return static_cast<std::int64_t>(
+        std::clamp(roundHalfEven(offset), -coordinateLimit, coordinateLimit));
+}
+
+// The eight pixels of every possible glyph row: white where a bit is set,
+// black elsewhere, most significant bit first.
+constexpr auto glyphRowPixels = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> rows{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            rows[bits][x] = ((bits << x) & 0x80U) ? colour::white : colour::black;
+    return rows;
+}();
 
 }  // namespace
 
@@ -135,9 +155,8 @@ void DisplaySurface::putCharacter(std::uint8_t code) {
         std::uint8_t* cell = &raster_[static_cast<std::size_t>(
             (row - 1) * cellHeight * width + (column - 1) * cellWidth)];
         for (int y = 0; y < cellHeight; ++y, cell += width) {
-            const unsigned bits = glyph[static_cast<std::size_t>(y)];
-            for (int x = 0; x < cellWidth; ++x)
-                cell[x] = static_cast<std::uint8_t>(((bits << x) & 0x80U) ? colour::white : colour::black);
+            const auto& pixels = glyphRowPixels[glyph[static_cast<std::size_t>(y)]];
+            std::copy(pixels.begin(), pixels.end(), cell);
         }
     }
     ++version_;

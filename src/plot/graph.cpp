@@ -1,5 +1,7 @@
 #include "plot/graph.hpp"
 
+#include <array>
+
 #include "dialogue/console.hpp"
 #include "model/auto_range.hpp"
 #include "model/synthesis.hpp"
@@ -120,20 +122,34 @@ void drawHarmonicTraces(DisplaySurface& surface, const RunState& state) {
     const Extended xScale = extend(state.xScale);
     const Single lastRow = parameters.waveCount;
     const Single lastSample = parameters.recordCount;
+
+    // The angle of every sample and its place on the plot are the same for
+    // every row: worked out once per drawing, with the same roundings.
+    struct SamplePoint {
+        Single angle;
+        Single x1;
+        Single x2;
+    };
+    std::array<SamplePoint, maxRecords + 1> points;
+    int count = 0;
+    for (Single i = 1; i <= lastSample; i = nextCount(i)) {
+        const Single x2 = toSingle(extend(i) * xScale + 1);
+        points[static_cast<std::size_t>(++count)] = {toSingle(extend(i) * extend(angleStep)),
+                                                     toSingle(extend(x2) - xScale), x2};
+    }
+
     for (Single j = 1; j <= lastRow; j = nextCount(j)) {
         const WaveEntry& entry = state.table.row(rowNumber(j));
         // A row never filled has no value and draws no trace.
         if (entry.waveKind == WaveKind::Unset) continue;
         const int traceColour = state.traceChoice == "C" ? colour::black : 12 - rowNumber(j);
         Single previous = 0;
-        for (Single i = 1; i <= lastSample; i = nextCount(i)) {
-            const Single x = toSingle(extend(i) * extend(angleStep));
-            const Single u = toSingle(componentValue(entry, x));
-            const Single v = toSingle(roundDown(extend(toSingle(extend(u) * 100 + 500))));
-            const Single x2 = toSingle(extend(i) * xScale + 1);
-            const Single x1 = toSingle(extend(x2) - xScale);
+        for (int i = 1; i <= count; ++i) {
+            const SamplePoint& p = points[static_cast<std::size_t>(i)];
+            const Single u = toSingle(componentValue(entry, p.angle));
+            const Single v = roundDown(toSingle(extend(u) * 100 + 500));
             if (i > 1)
-                surface.drawLine(point(x1, previous), point(x2, v), traceColour, style::dashed);
+                surface.drawLine(point(p.x1, previous), point(p.x2, v), traceColour, style::dashed);
             previous = v;
         }
     }
