@@ -1,4 +1,5 @@
 #include "platform/headless/key_script.hpp"
+#include "support/key_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,11 @@
 namespace wavesynth {
 namespace {
 
-Key ch(int code) { return Key::character(static_cast<std::uint8_t>(code)); }
-Key ext(int code) { return Key::extended(static_cast<std::uint8_t>(code)); }
+using testing::ch;
+using testing::ext;
+using testing::describe;
 const Key brk = Key::ctrlBreak();
 const Key none = Key::noCode();
-
-std::string describe(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& key : keys) {
-        if (!text.empty()) text += ' ';
-        switch (key.kind) {
-        case Key::Kind::Character: text += "c" + std::to_string(key.code); break;
-        case Key::Kind::ExtendedCode: text += "e" + std::to_string(key.code); break;
-        case Key::Kind::Break: text += "break"; break;
-        case Key::Kind::NoCode: text += "none"; break;
-        }
-    }
-    return text;
-}
 
 std::string describe(const KeyScriptResult& result) {
     if (const auto* error = std::get_if<KeyScriptError>(&result)) {
@@ -35,7 +23,7 @@ std::string describe(const KeyScriptResult& result) {
     return describe(std::get<std::vector<Key>>(result));
 }
 
-std::string quoted(std::string_view text) { return testing::PrintToString(std::string(text)); }
+std::string quoted(std::string_view text) { return ::testing::PrintToString(std::string(text)); }
 
 struct ScriptCase {
     std::string_view script;

@@ -1,4 +1,5 @@
 #include "platform/terminal_keys.hpp"
+#include "support/key_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,9 @@
 namespace wavesynth {
 namespace {
 
-constexpr Key ch(std::uint8_t code) { return Key::character(code); }
-constexpr Key ext(std::uint8_t code) { return Key::extended(code); }
-
-std::string describe(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& k : keys) {
-        switch (k.kind) {
-        case Key::Kind::Character: text += "ch(" + std::to_string(k.code) + ") "; break;
-        case Key::Kind::ExtendedCode: text += "ext(" + std::to_string(k.code) + ") "; break;
-        case Key::Kind::Break: text += "break "; break;
-        case Key::Kind::NoCode: text += "none "; break;
-        }
-    }
-    return text;
-}
+using testing::ch;
+using testing::ext;
+using testing::describe;
 
 std::string printable(std::string_view bytes) {
     std::string text;

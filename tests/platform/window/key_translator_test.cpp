@@ -12,27 +12,15 @@
 #include <vector>
 
 #include "platform/headless/key_script.hpp"
+#include "support/key_text.hpp"
 
 namespace wavesynth {
 namespace {
 
-Key ch(int code) { return Key::character(static_cast<std::uint8_t>(code)); }
-Key ext(int code) { return Key::extended(static_cast<std::uint8_t>(code)); }
+using testing::ch;
+using testing::ext;
+using testing::describe;
 const Key none = Key::noCode();
-
-std::string describe(const std::vector<Key>& keys) {
-    std::string text;
-    for (const Key& key : keys) {
-        if (!text.empty()) text += ' ';
-        switch (key.kind) {
-        case Key::Kind::Character: text += "c" + std::to_string(key.code); break;
-        case Key::Kind::ExtendedCode: text += "e" + std::to_string(key.code); break;
-        case Key::Kind::Break: text += "break"; break;
-        case Key::Kind::NoCode: text += "none"; break;
-        }
-    }
-    return text;
-}
 
 // One SDL event of a press.
 struct Down {
