@@ -8,16 +8,10 @@
 #include <string_view>
 #include <variant>
 
+#include "finding.hpp"
 #include "platform/headless/key_script.hpp"
 
-namespace {
-
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using wavesynth::fuzz::finding;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wavesynth;

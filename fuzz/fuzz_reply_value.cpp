@@ -11,18 +11,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "finding.hpp"
 #include "dialogue/reply.hpp"
 #include "model/fault.hpp"
 #include "number_text_check.hpp"
 
-namespace {
-
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using wavesynth::fuzz::finding;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wavesynth;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzzed_keys.hpp"
+#include "finding.hpp"
 #include "model/fault.hpp"
 #include "model/run_state.hpp"
 #include "platform/headless/replay.hpp"
@@ -21,12 +22,9 @@
 
 namespace {
 
-using namespace wavesynth;
+using wavesynth::fuzz::finding;
 
-[[noreturn]] void finding(const std::string& what) {
-    std::fprintf(stderr, "finding: %s\n", what.c_str());
-    std::abort();
-}
+using namespace wavesynth;
 
 bool isFaultMessage(const std::string& message) {
     constexpr std::array kinds = {FaultKind::Overflow, FaultKind::DivisionByZero,

@@ -104,12 +104,7 @@ LineEditor::Outcome LineEditor::applyExtended(std::uint8_t code) {
         return Outcome::Edited;
     case scan::right:
         if (position_ == text_.size()) {
-            const bool wasInsert = insert_;
-            const Outcome typed = type(" ");
-            if (typed == Outcome::Refused) {
-                insert_ = wasInsert;
-                return typed;
-            }
+            if (type(" ") == Outcome::Refused) return Outcome::Refused;
         } else {
             ++position_;
         }

@@ -58,6 +58,30 @@ void drawLabels(Console& console, Single recordCount, Single step) {
     }
 }
 
+// Where each sample stands, the same for the complex wave and every row's
+// trace: the angle of the fundamental at sample I and the x of the segment
+// that ends there, worked out once per drawing.
+struct SamplePoint {
+    Single angle;
+    Single x1;  // the x of sample I - 1
+    Single x2;  // the x of sample I
+};
+struct SamplePoints {
+    std::array<SamplePoint, maxRecords + 1> at;  // 1 to count
+    int count = 0;
+};
+
+void computeSamplePoints(const RunState& state, SamplePoints& points) {
+    const Single angleStep = sampleStep(state.parameters);
+    const Extended xScale = extend(state.xScale);
+    points.count = 0;
+    for (Single i = 1; i <= state.parameters.recordCount; i = nextCount(i)) {
+        const Single x2 = toSingle(extend(i) * xScale + 1);
+        points.at[static_cast<std::size_t>(++points.count)] = {
+            toSingle(extend(i) * extend(angleStep)), toSingle(extend(x2) - xScale), x2};
+    }
+}
+
 void drawGrid(DisplaySurface& surface, const RunState& state, Single step, VerticalWindow window) {
     const Single last = toSingle(extend(state.parameters.recordCount) + 1);
     for (Single x = 0; x <= last; x = nextCount(x, step)) {
@@ -67,21 +91,41 @@ void drawGrid(DisplaySurface& surface, const RunState& state, Single step, Verti
     }
 }
 
-void drawComplexWave(DisplaySurface& surface, const RunState& state, VerticalWindow window) {
+void drawComplexWave(DisplaySurface& surface, const RunState& state, VerticalWindow window,
+                     const SamplePoints& points) {
     const Single offset = toSingle(static_cast<Extended>(window.height) / 200);
     const int traceColour = state.traceChoice == "H" ? colour::black : colour::lightRed;
-    const Single last = state.parameters.recordCount;
-    const Extended xScale = extend(state.xScale);
-    for (Single i = 2; i <= last; i = nextCount(i)) {
-        const Single x2 = toSingle(extend(i) * xScale + 1);
-        const Single x1 = toSingle(extend(x2) - xScale);
-        const Single y1 = state.samples[rowNumber(i) - 1];
-        const Single y2 = state.samples[rowNumber(i)];
-        surface.drawLine(point(x1, y1), point(x2, y2), traceColour);
-        surface.drawLine(point(x1, toSingle(extend(y1) + extend(offset))),
-                         point(x2, toSingle(extend(y2) + extend(offset))), traceColour);
-        surface.drawLine(point(x1, toSingle(extend(y1) - extend(offset))),
-                         point(x2, toSingle(extend(y2) - extend(offset))), traceColour);
+    for (int i = 2; i <= points.count; ++i) {
+        const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
+        const Single y1 = state.samples[i - 1];
+        const Single y2 = state.samples[i];
+        surface.drawLine(point(p.x1, y1), point(p.x2, y2), traceColour);
+        surface.drawLine(point(p.x1, toSingle(extend(y1) + extend(offset))),
+                         point(p.x2, toSingle(extend(y2) + extend(offset))), traceColour);
+        surface.drawLine(point(p.x1, toSingle(extend(y1) - extend(offset))),
+                         point(p.x2, toSingle(extend(y2) - extend(offset))), traceColour);
+    }
+}
+
+// Every component as a dashed trace of its own colour, recomputed from the
+// table, over everything drawn before it.
+void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
+                        const SamplePoints& points) {
+    const Single lastRow = state.parameters.waveCount;
+    for (Single j = 1; j <= lastRow; j = nextCount(j)) {
+        const WaveEntry& entry = state.table.row(rowNumber(j));
+        // A row never filled has no value and draws no trace.
+        if (entry.waveKind == WaveKind::Unset) continue;
+        const int traceColour = state.traceChoice == "C" ? colour::black : 12 - rowNumber(j);
+        Single previous = 0;
+        for (int i = 1; i <= points.count; ++i) {
+            const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
+            const Single u = toSingle(componentValue(entry, p.angle));
+            const Single v = roundDown(toSingle(extend(u) * 100 + 500));
+            if (i > 1)
+                surface.drawLine(point(p.x1, previous), point(p.x2, v), traceColour, style::dashed);
+            previous = v;
+        }
     }
 }
 
@@ -112,47 +156,10 @@ void drawGraph(Console& console, RunState& state) {
     const VerticalWindow window = verticalWindow(state.range);
     surface.setWorldWindow(2, window.top, 601, window.bottom);
     drawGrid(surface, state, step, window);
-    drawComplexWave(surface, state, window);
-    drawHarmonicTraces(surface, state);
-}
-
-void drawHarmonicTraces(DisplaySurface& surface, const RunState& state) {
-    const RunParameters& parameters = state.parameters;
-    const Single angleStep = sampleStep(parameters);
-    const Extended xScale = extend(state.xScale);
-    const Single lastRow = parameters.waveCount;
-    const Single lastSample = parameters.recordCount;
-
-    // The angle of every sample and its place on the plot are the same for
-    // every row: worked out once per drawing, with the same roundings.
-    struct SamplePoint {
-        Single angle;
-        Single x1;
-        Single x2;
-    };
-    std::array<SamplePoint, maxRecords + 1> points;
-    int count = 0;
-    for (Single i = 1; i <= lastSample; i = nextCount(i)) {
-        const Single x2 = toSingle(extend(i) * xScale + 1);
-        points[static_cast<std::size_t>(++count)] = {toSingle(extend(i) * extend(angleStep)),
-                                                     toSingle(extend(x2) - xScale), x2};
-    }
-
-    for (Single j = 1; j <= lastRow; j = nextCount(j)) {
-        const WaveEntry& entry = state.table.row(rowNumber(j));
-        // A row never filled has no value and draws no trace.
-        if (entry.waveKind == WaveKind::Unset) continue;
-        const int traceColour = state.traceChoice == "C" ? colour::black : 12 - rowNumber(j);
-        Single previous = 0;
-        for (int i = 1; i <= count; ++i) {
-            const SamplePoint& p = points[static_cast<std::size_t>(i)];
-            const Single u = toSingle(componentValue(entry, p.angle));
-            const Single v = roundDown(toSingle(extend(u) * 100 + 500));
-            if (i > 1)
-                surface.drawLine(point(p.x1, previous), point(p.x2, v), traceColour, style::dashed);
-            previous = v;
-        }
-    }
+    SamplePoints points;
+    computeSamplePoints(state, points);
+    drawComplexWave(surface, state, window, points);
+    drawHarmonicTraces(surface, state, points);
 }
 
 }  // namespace wavesynth

@@ -5,16 +5,12 @@
 namespace wavesynth {
 
 class Console;
-class DisplaySurface;
 
 // Draws the whole graph: the auto-range, the graphics screen, the middle line,
 // the sample-number labels on rows 1 and 30, the dotted grid, the thick
 // complex-wave trace and a dashed trace for every component. Leaves the text
 // cursor behind the last label on row 30.
 void drawGraph(Console& console, RunState& state);
-
-// The component traces alone, over the graph just drawn.
-void drawHarmonicTraces(DisplaySurface& surface, const RunState& state);
 
 // The distance in samples between two labels and two grid lines.
 Single labelStep(Single recordCount);
