@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
-#include "platform/window/window_frontend.hpp"
+#include "frontends/window/window_frontend.hpp"
 #endif
 #if defined(WAVESYNTH_HAVE_TERMINAL)
-#include "platform/terminal/terminal_frontend.hpp"
+#include "frontends/terminal/terminal_frontend.hpp"
 #endif
 
 int main() {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/run_state.hpp"
-#include "platform/headless/key_script.hpp"
-#include "platform/headless/replay.hpp"
-#include "platform/headless/screen_dump.hpp"
+#include "frontends/headless/key_script.hpp"
+#include "frontends/headless/replay.hpp"
+#include "frontends/headless/screen_dump.hpp"
 
 namespace {
 

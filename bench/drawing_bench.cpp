@@ -8,9 +8,9 @@
 #include "dialogue/console.hpp"
 #include "filled_table.hpp"
 #include "model/synthesis.hpp"
-#include "platform/headless/script_host.hpp"
+#include "frontends/headless/script_host.hpp"
 #include "plot/display_surface.hpp"
-#include "plot/graph.hpp"
+#include "dialogue/graph_screen.hpp"
 
 namespace wavesynth::bench {
 namespace {

@@ -1,9 +1,7 @@
 #include "filled_table.hpp"
 
-#include <cmath>
-
+#include "model/entry_conversions.hpp"
 #include "model/synthesis.hpp"
-#include "model/wave_entry_form.hpp"
 
 namespace wavesynth::bench {
 
@@ -13,7 +11,7 @@ RunState filledState(Single recordCount, Single waveCount) {
     for (int h = 1; h <= static_cast<int>(waveCount); ++h) {
         WaveEntry& entry = state.table.row(h);
         entry.harmonicNumber = static_cast<Single>(h);
-        entry.amplitude = cutToThreeDecimals(toSingle(1 / std::sqrt(static_cast<Extended>(h))));
+        entry.amplitude = cutToThreeDecimals(autoAmplitude(static_cast<Single>(h)));
         entry.phase = 0;
         entry.waveKind = h % 2 == 1 ? WaveKind::Sine : WaveKind::Cosine;
     }

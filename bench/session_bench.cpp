@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "model/run_state.hpp"
-#include "platform/headless/key_script.hpp"
-#include "platform/headless/replay.hpp"
+#include "frontends/headless/key_script.hpp"
+#include "frontends/headless/replay.hpp"
 
 namespace wavesynth::bench {
 namespace {

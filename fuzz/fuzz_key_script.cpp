@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "finding.hpp"
-#include "platform/headless/key_script.hpp"
+#include "frontends/headless/key_script.hpp"
 
 using wavesynth::fuzz::finding;
 

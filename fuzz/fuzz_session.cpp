@@ -17,7 +17,7 @@
 #include "finding.hpp"
 #include "model/fault.hpp"
 #include "model/run_state.hpp"
-#include "platform/headless/replay.hpp"
+#include "frontends/headless/replay.hpp"
 #include "plot/display_surface.hpp"
 
 namespace {

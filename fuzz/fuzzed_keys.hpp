@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key.hpp"
+#include "pc/key.hpp"
 
 namespace wavesynth::fuzz {
 

@@ -12,7 +12,7 @@
 #include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
 #include "model/numbers.hpp"
-#include "platform/host.hpp"
+#include "dialogue/host.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {

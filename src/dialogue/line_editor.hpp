@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/key.hpp"
+#include "pc/key.hpp"
 
 namespace wavesynth {
 

@@ -2,7 +2,7 @@
 
 #include "dialogue/console.hpp"
 #include "model/synthesis.hpp"
-#include "model/wave_entry_form.hpp"
+#include "dialogue/wave_entry_form.hpp"
 
 namespace wavesynth {
 

@@ -7,8 +7,8 @@
 #include "dialogue/wave_listing.hpp"
 #include "model/run_state.hpp"
 #include "model/synthesis.hpp"
-#include "model/wave_entry_form.hpp"
-#include "plot/graph.hpp"
+#include "dialogue/wave_entry_form.hpp"
+#include "dialogue/graph_screen.hpp"
 
 namespace wavesynth {
 

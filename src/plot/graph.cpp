@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "dialogue/console.hpp"
 #include "model/auto_range.hpp"
 #include "model/synthesis.hpp"
 #include "plot/display_surface.hpp"
@@ -37,26 +36,6 @@ VerticalWindow verticalWindow(PlotRange range) {
 }
 
 WorldPoint point(Single x, Single y) { return {static_cast<double>(x), static_cast<double>(y)}; }
-
-void drawLabels(Console& console, Single recordCount, Single step) {
-    DisplaySurface& surface = console.surface();
-    surface.locateCursor(1, 1);
-    console.printItem(spaces(73));
-    surface.locateCursor(DisplaySurface::graphicsRows, 1);
-    console.printItem(spaces(73));
-
-    const Single last = toSingle(extend(recordCount) + 1);
-    for (Single x = step; x <= last; x = nextCount(x, step)) {
-        const Extended column = roundDown(76 * extend(x) / extend(recordCount));
-        // A label whose column lies beyond the row is left out.
-        if (column > DisplaySurface::columns) continue;
-        const int at = toInt32(column);
-        surface.locateCursor(1, at);
-        console.printItem(x, Ending::EndOfLine);
-        surface.locateCursor(DisplaySurface::graphicsRows, at);
-        console.printItem(x, Ending::None);
-    }
-}
 
 // Where each sample stands, the same for the complex wave and every row's
 // trace: the angle of the fundamental at sample I and the x of the segment
@@ -137,8 +116,7 @@ Single labelStep(Single recordCount) {
     return 20;
 }
 
-void drawGraph(Console& console, RunState& state) {
-    DisplaySurface& surface = console.surface();
+void startGraph(DisplaySurface& surface, RunState& state) {
     state.range = computeAutoRange(state.parameters, state.samples);
 
     surface.clearScreen();
@@ -150,12 +128,12 @@ void drawGraph(Console& console, RunState& state) {
     const Single recordCount = state.parameters.recordCount;
     if (recordCount == 0) raiseFault(FaultKind::DivisionByZero);
     state.xScale = toSingle(600 / extend(recordCount));
-    const Single step = labelStep(recordCount);
-    drawLabels(console, recordCount, step);
+}
 
+void drawGraphLines(DisplaySurface& surface, const RunState& state) {
     const VerticalWindow window = verticalWindow(state.range);
     surface.setWorldWindow(2, window.top, 601, window.bottom);
-    drawGrid(surface, state, step, window);
+    drawGrid(surface, state, labelStep(state.parameters.recordCount), window);
     SamplePoints points;
     computeSamplePoints(state, points);
     drawComplexWave(surface, state, window, points);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/screen_dump.hpp"
-#include "platform/headless/script_host.hpp"
+#include "plot/screen_picture.hpp"
+#include "frontends/headless/script_host.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {

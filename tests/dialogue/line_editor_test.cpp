@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/console.hpp"
-#include "platform/headless/script_host.hpp"
+#include "frontends/headless/script_host.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "model/run_state.hpp"
-#include "platform/host.hpp"
+#include "dialogue/host.hpp"
 #include "plot/display_surface.hpp"
 #include "support/session.hpp"
 

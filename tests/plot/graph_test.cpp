@@ -1,3 +1,4 @@
+#include "dialogue/graph_screen.hpp"
 #include "plot/graph.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,8 @@
 
 #include "dialogue/console.hpp"
 #include "model/synthesis.hpp"
-#include "platform/headless/screen_dump.hpp"
-#include "platform/headless/script_host.hpp"
+#include "plot/screen_picture.hpp"
+#include "frontends/headless/script_host.hpp"
 
 namespace wavesynth {
 namespace {

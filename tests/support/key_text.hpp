@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key.hpp"
+#include "pc/key.hpp"
 
 namespace wavesynth::testing {
 

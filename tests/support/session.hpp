@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/headless/run_outcome.hpp"
 #include "model/run_state.hpp"
-#include "platform/headless/screen_dump.hpp"
-#include "platform/key.hpp"
+#include "plot/screen_picture.hpp"
+#include "pc/key.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth::testing {

@@ -1,8 +1,8 @@
 // The fixtures of support/session.hpp (compiled with the tests).
 #include <gtest/gtest.h>
 
-#include "platform/headless/key_script.hpp"
-#include "platform/headless/replay.hpp"
+#include "frontends/headless/key_script.hpp"
+#include "frontends/headless/replay.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth::testing {

@@ -1,0 +1,111 @@
+// The tones through SDL's audio, which needs no display: the terminal
+// frontend sounds them as the window does.
+#include "frontends/audio/tone_player.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "frontends/audio/quiet_errors.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+// The PC's timer runs at 1193182 / 65536 ticks a second, 18.2 in round figures.
+constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+constexpr int wantedRate = 48000;
+// A quarter of full scale: a square wave at full scale is harsh.
+constexpr std::int16_t loudness = 8192;
+
+class SdlTonePlayer final : public TonePlayer {
+public:
+    SdlTonePlayer() = default;
+    ~SdlTonePlayer() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlTonePlayer(const SdlTonePlayer&) = delete;
+    SdlTonePlayer& operator=(const SdlTonePlayer&) = delete;
+
+    bool openDevice() {
+        SDL_AudioSpec want{};
+        want.freq = wantedRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;  // about 20 ms: a short latency, few wake-ups
+        want.callback = &SdlTonePlayer::fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                          SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (device_ == 0) return false;
+        rate_ = have.freq;
+        // The device plays silence between tones, so that a tone starts
+        // without the delay of waking it.
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    void start(int frequencyHz, double durationTicks) override {
+        const double seconds = std::max(0.0, durationTicks) / ticksPerSecond;
+        // A frequency beyond what the device can play is silent, as one
+        // beyond hearing would be.
+        const bool audible = frequencyHz > 0 && frequencyHz < rate_ / 2;
+        SDL_LockAudioDevice(device_);
+        samplesLeft_ = static_cast<long>(std::lround(seconds * rate_));
+        step_ = audible ? static_cast<double>(frequencyHz) / rate_ : 0.0;
+        phase_ = 0.0;
+        SDL_UnlockAudioDevice(device_);
+        ends_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(seconds));
+    }
+
+    std::chrono::steady_clock::time_point toneEnds() const override { return ends_; }
+
+private:
+    // On SDL's audio thread, with the device locked.
+    static void SDLCALL fill(void* userdata, Uint8* stream, int length) {
+        auto& self = *static_cast<SdlTonePlayer*>(userdata);
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (self.samplesLeft_ <= 0 || self.step_ == 0.0) {
+                out[i] = 0;
+                if (self.samplesLeft_ > 0) --self.samplesLeft_;
+                continue;
+            }
+            out[i] = self.phase_ < 0.5 ? loudness : static_cast<std::int16_t>(-loudness);
+            self.phase_ += self.step_;
+            if (self.phase_ >= 1.0) self.phase_ -= 1.0;
+            --self.samplesLeft_;
+        }
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = wantedRate;
+    long samplesLeft_ = 0;
+    double step_ = 0.0;  // cycles per sample
+    double phase_ = 0.0;
+    std::chrono::steady_clock::time_point ends_{};
+};
+
+}  // namespace
+
+std::unique_ptr<TonePlayer> TonePlayer::open() {
+    // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A machine without sound only means no tones: the audio libraries are
+    // not to tell of it over the terminal frontend's screen.
+    const QuietErrors quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    auto player = std::make_unique<SdlTonePlayer>();
+    if (!player->openDevice()) return nullptr;  // its destructor ends the audio subsystem
+    return player;
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,35 @@
+#pragma once
+
+// Key scripts: UTF-8 text naming the keys of a headless run, one press per
+// character, line break or {NAME}; the format is fixed so that scripts
+// written once keep working.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "pc/key.hpp"
+
+namespace wavesynth {
+
+struct KeyScriptError {
+    std::size_t line = 0;    // 1-based
+    std::size_t column = 0;  // 1-based, in characters (a malformed byte counts as one)
+    std::string message;     // one line, no position
+};
+
+using KeyScriptResult = std::variant<std::vector<Key>, KeyScriptError>;
+
+// The most presses one {NAME*N} may stand for.
+inline constexpr std::uint32_t maxKeyRepeat = 100'000;
+// The most keys a script may hold: a few kilobytes of {NAME*N} must not
+// expand into gigabytes.
+inline constexpr std::size_t maxScriptKeys = 10'000'000;
+
+// The keys of a script in order, or the first fault in it.
+KeyScriptResult parseKeyScript(std::string_view utf8Text);
+
+}  // namespace wavesynth

@@ -1,0 +1,21 @@
+#include "frontends/headless/replay.hpp"
+
+#include "dialogue/program.hpp"
+#include "frontends/headless/script_host.hpp"
+
+namespace wavesynth {
+
+RunOutcome replay(const std::vector<Key>& keys, DisplaySurface& surface, RunState& state) {
+    ScriptHost host(keys);
+    RunOutcome outcome;
+    try {
+        outcome.exitStatus = runProgram(surface, host, state);
+    } catch (const RunAborted&) {
+        outcome.exitStatus.reset();
+    }
+    outcome.keysLeft = host.keysLeft();
+    outcome.events = host.events();
+    return outcome;
+}
+
+}  // namespace wavesynth

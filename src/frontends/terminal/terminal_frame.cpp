@@ -1,0 +1,153 @@
+#include "frontends/terminal/terminal_frame.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/charset.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+// The levels of each channel in the palette's 6 x 6 x 6 colour cube.
+constexpr std::array<int, 6> cubeLevels = {0, 95, 135, 175, 215, 255};
+
+int nearestCubeLevel(int value) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i) {
+        if (std::abs(cubeLevels[static_cast<std::size_t>(i)] - value) <
+            std::abs(cubeLevels[static_cast<std::size_t>(best)] - value)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+int squaredDistance(Rgb a, int r, int g, int b) {
+    const int dr = a.red - r, dg = a.green - g, db = a.blue - b;
+    return dr * dr + dg * dg + db * db;
+}
+
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF;
+}
+
+void appendNumber(std::string& out, unsigned value) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%u", value);
+    out.append(digits, static_cast<std::size_t>(length));
+}
+
+void appendColour(std::string& out, bool foreground, std::uint32_t colour, ColourDepth depth) {
+    if (colour == defaultColour) {
+        out += foreground ? "39" : "49";
+        return;
+    }
+    out += foreground ? "38;" : "48;";
+    if (depth == ColourDepth::Palette256) {
+        out += "5;";
+        appendNumber(out, colour & 0xFF);
+        return;
+    }
+    out += "2;";
+    appendNumber(out, (colour >> 16) & 0xFF);
+    out += ';';
+    appendNumber(out, (colour >> 8) & 0xFF);
+    out += ';';
+    appendNumber(out, colour & 0xFF);
+}
+
+void appendMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, static_cast<unsigned>(row + 1));
+    out += ';';
+    appendNumber(out, static_cast<unsigned>(column + 1));
+    out += 'H';
+}
+
+void appendVisibleCursor(std::string& out, const TerminalCursor& cursor, bool shapes) {
+    appendMove(out, cursor.row, cursor.column);
+    // An underline while typing over, a block while inserting, both
+    // blinking as on the PC.
+    if (shapes) out += cursor.shape == CursorShape::Insert ? "\x1b[1 q" : "\x1b[3 q";
+    out += "\x1b[?25h";
+}
+
+}  // namespace
+
+std::uint8_t nearestPaletteEntry(Rgb colour) {
+    const int r = nearestCubeLevel(colour.red), g = nearestCubeLevel(colour.green),
+              b = nearestCubeLevel(colour.blue);
+    const int cubeDistance = squaredDistance(colour, cubeLevels[static_cast<std::size_t>(r)],
+                                             cubeLevels[static_cast<std::size_t>(g)],
+                                             cubeLevels[static_cast<std::size_t>(b)]);
+    // The grey ramp 232-255 runs from 8 to 238 in steps of 10.
+    const int mean = (colour.red + colour.green + colour.blue) / 3;
+    const int step = std::min(23, std::max(0, (mean - 3) / 10));
+    const int grey = 8 + 10 * step;
+    if (squaredDistance(colour, grey, grey, grey) < cubeDistance) {
+        return static_cast<std::uint8_t>(232 + step);
+    }
+    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
+}
+
+std::uint32_t terminalColour(Rgb colour, ColourDepth depth) {
+    if (depth == ColourDepth::Palette256) return nearestPaletteEntry(colour);
+    return (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+}
+
+void TerminalFrame::write(int row, int column, std::u32string_view text, std::uint32_t foreground,
+                          std::uint32_t background) {
+    if (row < 0 || row >= rows_) return;
+    for (const char32_t c : text) {
+        if (column >= columns_) break;
+        if (column >= 0) at(row, column) = {c, foreground, background};
+        ++column;
+    }
+}
+
+void appendFrameChanges(std::string& out, const TerminalFrame& shown, const TerminalFrame& wanted,
+                        ColourDepth depth, bool cursorShapes) {
+    bool drawn = false;
+    // Where the terminal's cursor stands after the last character written;
+    // unknown (-1) at first and after the last column, where a terminal
+    // waits to wrap.
+    int atRow = -1, atColumn = -1;
+    std::uint32_t foreground = 0, background = 0;
+    bool coloursKnown = false;
+    for (int row = 0; row < wanted.rows(); ++row) {
+        for (int column = 0; column < wanted.columns(); ++column) {
+            const TerminalCell& cell = wanted.at(row, column);
+            if (cell == shown.at(row, column)) continue;
+            if (!drawn) {
+                // The cursor would flicker across the screen while it is drawn.
+                if (shown.cursor.shape != CursorShape::Hidden) out += "\x1b[?25l";
+                drawn = true;
+            }
+            if (row != atRow || column != atColumn) appendMove(out, row, column);
+            if (!coloursKnown || cell.foreground != foreground || cell.background != background) {
+                out += "\x1b[";
+                appendColour(out, true, cell.foreground, depth);
+                out += ';';
+                appendColour(out, false, cell.background, depth);
+                out += 'm';
+                foreground = cell.foreground;
+                background = cell.background;
+                coloursKnown = true;
+            }
+            appendUtf8(out, isControl(cell.glyph) ? U'\uFFFD' : cell.glyph);
+            atRow = row;
+            atColumn = column + 1 < wanted.columns() ? column + 1 : -1;
+        }
+    }
+    if (wanted.cursor.shape == CursorShape::Hidden) {
+        // Hidden already, or hidden above before the drawing.
+        if (!drawn && shown.cursor.shape != CursorShape::Hidden) out += "\x1b[?25l";
+        return;
+    }
+    if (drawn || wanted.cursor != shown.cursor)
+        appendVisibleCursor(out, wanted.cursor, cursorShapes);
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,123 @@
+#include "frontends/terminal/terminal_host.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace wavesynth {
+
+namespace {
+
+// How long an Esc waits for the rest of a key sequence: the bytes of one
+// key come together, even over a slow link, and a person does not press
+// Esc and then [ that fast.
+constexpr int escTimeoutMs = 50;
+
+// The console bell, as the window sounds it.
+constexpr int bellFrequencyHz = 800;
+constexpr double bellDurationTicks = 3;
+constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+
+constexpr std::string_view terminalBell = "\a";
+
+int millisecondsUntil(std::chrono::steady_clock::time_point when) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(const TerminalSession& session, TerminalScreen& screen,
+                           const DisplaySurface& surface, std::unique_ptr<TonePlayer> tones)
+    : session_(session), screen_(screen), surface_(surface), tones_(std::move(tones)) {}
+
+void TerminalHost::show(CursorShape cursor) {
+    const std::string bytes = screen_.update(surface_, cursor);
+    if (!bytes.empty()) session_.write(bytes);
+}
+
+Key TerminalHost::nextKey(CursorShape cursor) {
+    for (;;) {
+        show(cursor);
+        if (!keys_.empty() && screen_.fits(surface_)) break;
+        const int timeout = decoder_.waiting() ? escTimeoutMs : -1;
+        if (!wait(timeout, true)) {
+            decoder_.timeOut();
+            while (const auto key = decoder_.next()) keys_.push_back(*key);
+        }
+    }
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool TerminalHost::wait(int timeoutMs, bool readKeys) {
+    pollfd fds[2] = {{session_.wakeFd(), POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, readKeys ? 2 : 1, timeoutMs);
+    if (ready == 0) return false;
+    if (ready < 0) {
+        if (errno == EINTR) return true;  // a signal: its wake byte, if any, comes next
+        throw RunAborted{};               // the terminal cannot be waited on
+    }
+    if (fds[0].revents != 0) {
+        session_.takeWake();
+        const TerminalSize size = session_.size();
+        screen_.resize(size.columns, size.rows);
+    }
+    if (readKeys && fds[1].revents != 0) this->readKeys();
+    return true;
+}
+
+void TerminalHost::readKeys() {
+    char bytes[4096];
+    const ssize_t n = ::read(session_.inputFd(), bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // The terminal hung up: no key will ever come.
+    if (n <= 0) throw RunAborted{};
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    while (const auto key = decoder_.next()) keys_.push_back(*key);
+}
+
+void TerminalHost::discardTypeAhead() {
+    session_.discardInput();
+    decoder_.clear();
+    keys_.clear();
+}
+
+void TerminalHost::startTone(int frequencyHz, double durationTicks) {
+    if (tones_) {
+        tones_->start(frequencyHz, durationTicks);
+        return;
+    }
+    session_.write(terminalBell);
+    bellToneEnds_ =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                           std::max(0.0, durationTicks) / ticksPerSecond));
+}
+
+void TerminalHost::ringBell() {
+    waitUntil(tones_ ? tones_->toneEnds() : bellToneEnds_);
+    if (tones_) {
+        tones_->start(bellFrequencyHz, bellDurationTicks);
+    } else {
+        session_.write(terminalBell);
+    }
+}
+
+void TerminalHost::pause(std::chrono::milliseconds duration) { waitUntil(Clock::now() + duration); }
+
+void TerminalHost::waitUntil(Clock::time_point deadline) {
+    for (;;) {
+        // What the program printed before it paused shows during the pause;
+        // keys typed meanwhile stay with the terminal until they are read.
+        show(CursorShape::Hidden);
+        if (Clock::now() >= deadline) return;
+        wait(std::max(1, millisecondsUntil(deadline)), false);
+    }
+}
+
+}  // namespace wavesynth

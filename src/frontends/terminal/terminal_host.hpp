@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+
+#include "frontends/audio/tone_player.hpp"
+#include "dialogue/host.hpp"
+#include "frontends/terminal/terminal_screen.hpp"
+#include "frontends/terminal/terminal_session.hpp"
+#include "frontends/terminal/terminal_keys.hpp"
+#include "plot/display_surface.hpp"
+
+namespace wavesynth {
+
+// The program's keyboard, screen and speaker in a terminal. Waiting for a
+// key blocks in poll() on the terminal and the resize pipe, with a time-out
+// only while an Esc may still be the start of a longer key sequence. While
+// the terminal is too small for the screen, the keys typed wait unread.
+// Without an audio device the terminal's bell rings for each tone.
+class TerminalHost final : public Host {
+public:
+    TerminalHost(const TerminalSession& session, TerminalScreen& screen,
+                 const DisplaySurface& surface, std::unique_ptr<TonePlayer> tones);
+
+    Key nextKey(CursorShape cursor) override;
+    void discardTypeAhead() override;
+    void startTone(int frequencyHz, double durationTicks) override;
+    void ringBell() override;
+    void pause(std::chrono::milliseconds duration) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void show(CursorShape cursor);
+    // Waits up to timeoutMs (-1: no limit) for input or a resize, and takes
+    // what came; false when the time ran out. Reads the keyboard only when
+    // asked to.
+    bool wait(int timeoutMs, bool readKeys);
+    void readKeys();
+    void waitUntil(Clock::time_point deadline);
+
+    const TerminalSession& session_;
+    TerminalScreen& screen_;
+    const DisplaySurface& surface_;
+    std::unique_ptr<TonePlayer> tones_;
+    TerminalKeyDecoder decoder_;
+    std::deque<Key> keys_;
+    // When the last tone would have ended, when the bell stands in for it.
+    Clock::time_point bellToneEnds_{};
+};
+
+}  // namespace wavesynth

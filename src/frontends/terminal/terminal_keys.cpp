@@ -1,0 +1,312 @@
+#include "frontends/terminal/terminal_keys.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/charset.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+// Longer than any key sequence; a run of parameter bytes beyond it is noise.
+constexpr std::size_t longestSequence = 32;
+
+constexpr Key ch(std::uint8_t code) { return Key::character(code); }
+constexpr Key ext(std::uint8_t code) { return Key::extended(code); }
+
+// What a key gives alone and with each modifier, as on the PC keyboard.
+// Shift under Ctrl or Alt changes nothing; Ctrl with Alt gives no code.
+struct Variants {
+    Key plain, shift, ctrl, alt;
+};
+
+struct Modifiers {
+    bool shift = false, alt = false, ctrl = false;
+};
+
+// The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8 (taken
+// as Alt, which is what a Meta key usually is).
+Modifiers modifiersOf(int parameter) {
+    const int bits = parameter > 1 ? parameter - 1 : 0;
+    return {(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+}
+
+std::optional<Key> withModifiers(const Variants& keys, Modifiers held) {
+    if (held.ctrl && held.alt) return std::nullopt;
+    if (held.alt) return keys.alt;
+    if (held.ctrl) return keys.ctrl;
+    if (held.shift) return keys.shift;
+    return keys.plain;
+}
+
+constexpr Variants up{ext(scan::up), ext(scan::up), ext(141), ext(152)};
+constexpr Variants down{ext(scan::down), ext(scan::down), ext(145), ext(160)};
+constexpr Variants right{ext(scan::right), ext(scan::right), ext(scan::ctrlRight), ext(157)};
+constexpr Variants left{ext(scan::left), ext(scan::left), ext(scan::ctrlLeft), ext(155)};
+constexpr Variants home{ext(scan::home), ext(scan::home), ext(scan::ctrlHome), ext(151)};
+constexpr Variants end{ext(scan::end), ext(scan::end), ext(scan::ctrlEnd), ext(159)};
+constexpr Variants pageUp{ext(scan::pageUp), ext(scan::pageUp), ext(scan::ctrlPageUp), ext(153)};
+constexpr Variants pageDown{ext(scan::pageDown), ext(scan::pageDown), ext(scan::ctrlPageDown),
+                            ext(161)};
+constexpr Variants insert{ext(scan::insert), ext(scan::insert), ext(146), ext(162)};
+constexpr Variants del{ext(scan::del), ext(scan::del), ext(147), ext(163)};
+
+// F1 is number 1.
+Variants functionKey(int number) {
+    if (number >= 11) {
+        const auto i = static_cast<std::uint8_t>(number - 11);
+        return {ext(static_cast<std::uint8_t>(scan::f11 + i)),
+                ext(static_cast<std::uint8_t>(scan::shiftF11 + i)),
+                ext(static_cast<std::uint8_t>(scan::ctrlF11 + i)),
+                ext(static_cast<std::uint8_t>(scan::altF11 + i))};
+    }
+    const auto i = static_cast<std::uint8_t>(number - 1);
+    return {ext(static_cast<std::uint8_t>(scan::f1 + i)),
+            ext(static_cast<std::uint8_t>(scan::shiftF1 + i)),
+            ext(static_cast<std::uint8_t>(scan::ctrlF1 + i)),
+            ext(static_cast<std::uint8_t>(scan::altF1 + i))};
+}
+
+// The keys of "CSI n ~" (VT220 editing keys and function keys).
+std::optional<Variants> tildeKey(int number) {
+    switch (number) {
+    case 1:
+    case 7: return home;
+    case 2: return insert;
+    case 3: return del;
+    case 4:
+    case 8: return end;
+    case 5: return pageUp;
+    case 6: return pageDown;
+    default: break;
+    }
+    constexpr std::array<int, 12> functionNumbers = {11, 12, 13, 14, 15, 17,
+                                                     18, 19, 20, 21, 23, 24};
+    for (std::size_t i = 0; i < functionNumbers.size(); ++i) {
+        if (functionNumbers[i] == number) return functionKey(static_cast<int>(i) + 1);
+    }
+    return std::nullopt;
+}
+
+// The keys named by the final byte of "CSI 1;m X" and "SS3 X".
+std::optional<Variants> letterKey(char final) {
+    switch (final) {
+    case 'A': return up;
+    case 'B': return down;
+    case 'C': return right;
+    case 'D': return left;
+    case 'H': return home;
+    case 'F': return end;
+    case 'P': return functionKey(1);
+    case 'Q': return functionKey(2);
+    case 'R': return functionKey(3);
+    case 'S': return functionKey(4);
+    default: return std::nullopt;
+    }
+}
+
+// Alt with a typing key, sent as Esc and the key's own byte.
+std::optional<Key> altKey(unsigned char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') {
+        // The scan codes run along the keyboard's rows.
+        constexpr std::array<std::string_view, 3> rows = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+        constexpr std::array<std::uint8_t, 3> firstScan = {16, 30, 44};
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (const auto at = rows[r].find(static_cast<char>(c)); at != std::string_view::npos) {
+                return ext(static_cast<std::uint8_t>(firstScan[r] + at));
+            }
+        }
+    }
+    if (c >= '1' && c <= '9') return ext(static_cast<std::uint8_t>(scan::alt1 + (c - '1')));
+    switch (c) {
+    case '0': return ext(static_cast<std::uint8_t>(scan::alt1 + 9));
+    case '-': return ext(scan::altMinus);
+    case '=': return ext(scan::altEquals);
+    case ' ': return ch(' ');
+    case '\r': return ext(28);  // Alt+Enter
+    case '\t': return ext(165);
+    case 0x7F:
+    case 0x08: return ext(14);  // Alt+Backspace
+    default: return std::nullopt;
+    }
+}
+
+// One step of decoding: the bytes used from the front and the key they
+// give, if any. A length of 0 asks for more bytes.
+struct Step {
+    std::size_t length = 0;
+    std::optional<Key> key;
+};
+
+constexpr Step needMore{};
+
+bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The numbers of a parameter string "1;5"; an empty field is 0. Private
+// markers (<, =, >, ?) make it no key sequence at all.
+std::optional<std::vector<int>> numbersOf(std::string_view text) {
+    std::vector<int> numbers{0};
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 9999);
+        } else if (c == ';') {
+            numbers.push_back(0);
+        } else {
+            return std::nullopt;  // ':' sub-parameters and private markers
+        }
+    }
+    return numbers;
+}
+
+// "ESC [ parameters intermediates final", from the front of bytes.
+Step controlSequence(std::string_view bytes, bool final) {
+    // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
+    if (bytes.size() >= 3 && bytes[2] == '[') {
+        if (bytes.size() == 3) return final ? Step{3, std::nullopt} : needMore;
+        const char k = bytes[3];
+        if (k >= 'A' && k <= 'E') return {4, functionKey(k - 'A' + 1).plain};
+        return {3, std::nullopt};
+    }
+    std::size_t at = 2;
+    while (at < bytes.size() && isParameter(bytes[at])) ++at;
+    const std::size_t parametersEnd = at;
+    while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
+    if (at == bytes.size()) {
+        if (final || at >= longestSequence) return {at, std::nullopt};
+        return needMore;
+    }
+    if (!isFinal(bytes[at])) return {at, std::nullopt};  // broken off: the byte starts anew
+    const Step noKey{at + 1, std::nullopt};
+    if (at != parametersEnd) return noKey;
+    const auto numbers = numbersOf(bytes.substr(2, parametersEnd - 2));
+    if (!numbers) return noKey;
+    const int first = (*numbers)[0];
+    const Modifiers held = modifiersOf(numbers->size() > 1 ? (*numbers)[1] : 1);
+
+    const char kind = bytes[at];
+    // rxvt marks the modifiers of its editing keys in the final byte.
+    if (kind == '~' || kind == '$' || kind == '^' || kind == '@') {
+        const Modifiers marked = kind == '~'   ? held
+                                 : kind == '$' ? Modifiers{true, false, false}
+                                               : Modifiers{kind == '@', false, true};
+        if (const auto keys = tildeKey(first)) return {at + 1, withModifiers(*keys, marked)};
+        return noKey;
+    }
+    if (kind == 'Z') return {at + 1, ext(scan::shiftTab)};
+    // rxvt's Shift+arrows.
+    if (kind >= 'a' && kind <= 'd')
+        return {at + 1, letterKey(static_cast<char>(kind - 'a' + 'A'))->shift};
+    if (const auto keys = letterKey(kind)) return {at + 1, withModifiers(*keys, held)};
+    return noKey;
+}
+
+// "ESC O final", optionally with a modifier digit before the final byte.
+Step singleShift(std::string_view bytes, bool final) {
+    std::size_t at = 2;
+    while (at < bytes.size() && isParameter(bytes[at])) ++at;
+    if (at == bytes.size()) {
+        if (at == 2) return final ? Step{2, altKey('O')} : needMore;
+        if (final || at >= longestSequence) return {at, std::nullopt};
+        return needMore;
+    }
+    if (!isFinal(bytes[at])) return {at, std::nullopt};
+    const Step noKey{at + 1, std::nullopt};
+    const auto numbers = numbersOf(bytes.substr(2, at - 2));
+    if (!numbers) return noKey;
+    const Modifiers held = modifiersOf(numbers->back());
+    if (bytes[at] == 'M') return {at + 1, ch('\r')};  // the keypad's Enter
+    // rxvt's Ctrl+arrows.
+    if (bytes[at] >= 'a' && bytes[at] <= 'd') {
+        return {at + 1, letterKey(static_cast<char>(bytes[at] - 'a' + 'A'))->ctrl};
+    }
+    if (const auto keys = letterKey(bytes[at])) return {at + 1, withModifiers(*keys, held)};
+    return noKey;
+}
+
+// The length a UTF-8 character with this first byte has, 0 for a byte that
+// cannot start one.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+Step textCharacter(std::string_view bytes, bool final) {
+    const Utf8Character c = decodeUtf8(bytes);
+    if (c.valid) {
+        if (const auto code = pcCodeOf(c.value)) return {c.length, ch(*code)};
+        return {c.length, std::nullopt};
+    }
+    // A character cut off at the end of what has come so far.
+    const bool cutOff =
+        c.length == bytes.size() && bytes.size() < utf8Length(static_cast<unsigned char>(bytes[0]));
+    if (cutOff && !final) return needMore;
+    return {c.length, std::nullopt};
+}
+
+Step escapeSequence(std::string_view bytes, bool final) {
+    if (bytes.size() == 1) return final ? Step{1, ch(27)} : needMore;
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second == '[') return controlSequence(bytes, final);
+    if (second == 'O') return singleShift(bytes, final);
+    // Esc twice: the first is the Esc key, the second starts anew.
+    if (second == 0x1B) return {1, ch(27)};
+    if (second >= 0x80) {
+        // Alt with a character beyond ASCII gives nothing on a PC keyboard.
+        const Step rest = textCharacter(bytes.substr(1), final);
+        if (rest.length == 0) return needMore;
+        return {1 + rest.length, std::nullopt};
+    }
+    return {2, altKey(second)};
+}
+
+Step decodeFront(std::string_view bytes, bool final) {
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    if (b == 0x1B) return escapeSequence(bytes, final);
+    if (b == 0x00) return {1, ext(3)};            // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    if (b == 0x1C) return {1, Key::ctrlBreak()};  // Ctrl+\ stands in for Ctrl+Break
+    if (b == 0x7F) return {1, ch(8)};             // Backspace, whichever byte it sends
+    if (b < 0x80) return {1, ch(b)};              // Ctrl+letters are 1-26, as on the PC
+    return textCharacter(bytes, final);
+}
+
+}  // namespace
+
+void TerminalKeyDecoder::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    timedOut_ = false;
+}
+
+std::optional<Key> TerminalKeyDecoder::next() {
+    while (!pending_.empty()) {
+        const Step step = decodeFront(pending_, timedOut_);
+        if (step.length == 0) return std::nullopt;
+        pending_.erase(0, step.length);
+        if (step.key) return step.key;
+    }
+    timedOut_ = false;
+    return std::nullopt;
+}
+
+void TerminalKeyDecoder::clear() {
+    pending_.clear();
+    timedOut_ = false;
+}
+
+std::vector<Key> decodeTerminalKeys(std::string_view bytes) {
+    TerminalKeyDecoder decoder;
+    decoder.feed(bytes);
+    std::vector<Key> keys;
+    decoder.timeOut();
+    while (const auto key = decoder.next()) keys.push_back(*key);
+    return keys;
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,119 @@
+#include "frontends/window/window_frontend.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "dialogue/program.hpp"
+#include "frontends/audio/quiet_errors.hpp"
+#include "frontends/audio/tone_player.hpp"
+#include "frontends/window/screen_fit.hpp"
+#include "frontends/window/window_host.hpp"
+#include "frontends/window/window_screen.hpp"
+#include "plot/display_surface.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+bool environmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Where windows come from a display server, there is none to open one on
+// without its address, and the terminal is the place for the program (SDL
+// would otherwise take a text console's whole screen through the kernel's
+// display driver).
+bool mayHaveDisplay() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    return environmentHas("DISPLAY") || environmentHas("WAYLAND_DISPLAY") ||
+           environmentHas("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+// SDL falls back on drivers that show nothing (offscreen, dummy) or take
+// the whole screen of a text console (KMSDRM): those are for when they are
+// asked for.
+bool showsDesktopWindows(const char* driver) {
+    if (environmentHas("SDL_VIDEODRIVER")) return true;
+    if (!driver) return false;
+    for (const char* fallback : {"offscreen", "dummy", "KMSDRM", "evdev"}) {
+        if (SDL_strcasecmp(driver, fallback) == 0) return false;
+    }
+    return true;
+}
+
+// SDL for the run: ended whole at the end, as nothing else of the program
+// uses it after the window (the terminal frontend starts it anew).
+struct VideoSubsystem {
+    VideoSubsystem() : ready(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoSubsystem() { SDL_Quit(); }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    bool ready;
+};
+
+struct WindowCloser {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+// The window's size in the desktop's units: the graphics screen at the
+// largest whole factor that leaves room on the screen.
+SDL_Point openingSize() {
+    SDL_Rect usable{0, 0, DisplaySurface::width, DisplaySurface::height + windowFrameAllowance};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int scale =
+        openingScale(usable.w, usable.h, DisplaySurface::width, DisplaySurface::height);
+    return {DisplaySurface::width * scale, DisplaySurface::height * scale};
+}
+
+}  // namespace
+
+std::optional<int> runInWindow() {
+    // A desktop program, not a game: it lets the screen saver and the
+    // compositor be.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "wavesynth");
+
+    if (!mayHaveDisplay()) return std::nullopt;
+    const VideoSubsystem video = [] {
+        // A display that cannot be reached is no news to tell: the terminal
+        // frontend runs instead.
+        const QuietErrors quiet;
+        return VideoSubsystem();
+    }();
+    if (!video.ready || !showsDesktopWindows(SDL_GetCurrentVideoDriver())) return std::nullopt;
+
+    const SDL_Point size = openingSize();
+    const std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
+        "wavesynth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) return std::nullopt;
+    SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
+
+    // X11 takes the window's pixels directly, cheaper than through a 3D
+    // renderer where that renderer is software.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window.get())) return std::nullopt;
+    WindowScreen screen(window.get());
+
+    SDL_StartTextInput();
+    const std::unique_ptr<TonePlayer> tones = TonePlayer::open();
+
+    DisplaySurface surface;
+    WindowHost host(surface, screen, tones.get());
+    try {
+        return runProgram(surface, host);
+    } catch (const RunAborted&) {
+        return 0;
+    }
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,116 @@
+#include "frontends/window/window_host.hpp"
+
+#include <algorithm>
+
+namespace wavesynth {
+
+namespace {
+
+// The cursor is shown and hidden in turn at this pace, about as a PC's
+// display blinks it.
+constexpr auto blinkInterval = std::chrono::milliseconds(250);
+
+constexpr int bellFrequencyHz = 800;
+constexpr double bellDurationTicks = 3;
+
+int millisecondsUntil(std::chrono::steady_clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        when - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+void WindowHost::takeEvents(int timeoutMs) {
+    SDL_Event event;
+    int got = timeoutMs < 0    ? SDL_WaitEvent(&event)
+              : timeoutMs == 0 ? SDL_PollEvent(&event)
+                               : SDL_WaitEventTimeout(&event, timeoutMs);
+    // The events of one key press arrive together: the key event and the
+    // text it typed are both here before the press is settled.
+    while (got != 0) {
+        handle(event);
+        got = SDL_PollEvent(&event);
+    }
+    keys_.settle();
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_KEYDOWN:
+        keys_.keyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+        break;
+    case SDL_KEYUP: keys_.keyUp(event.key.keysym.sym); break;
+    case SDL_TEXTINPUT: keys_.text(event.text.text); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: screen_.invalidate(); break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: keys_.focusLost(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: screen_.invalidate(); break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+Key WindowHost::nextKey(CursorShape cursor) {
+    takeEvents(0);
+    auto& queue = keys_.keys();
+    bool cursorShown = true;
+    auto blinkAt = Clock::now() + blinkInterval;
+    for (;;) {
+        if (closed_) throw RunAborted{};
+        screen_.show(surface_, cursorShown ? cursor : CursorShape::Hidden);
+        if (!queue.empty()) break;
+        if (cursor == CursorShape::Hidden) {
+            takeEvents(-1);
+            continue;
+        }
+        takeEvents(millisecondsUntil(blinkAt));
+        if (Clock::now() >= blinkAt) {
+            cursorShown = !cursorShown;
+            blinkAt += blinkInterval;
+        }
+    }
+    const Key key = queue.front();
+    queue.pop_front();
+    return key;
+}
+
+void WindowHost::discardTypeAhead() {
+    // Keys typed before now but not yet taken from SDL are typed ahead too.
+    takeEvents(0);
+    keys_.clear();
+}
+
+void WindowHost::startTone(int frequencyHz, double durationTicks) {
+    if (tones_) tones_->start(frequencyHz, durationTicks);
+}
+
+void WindowHost::ringBell() {
+    if (!tones_) return;
+    waitUntil(tones_->toneEnds());
+    if (!closed_) tones_->start(bellFrequencyHz, bellDurationTicks);
+}
+
+void WindowHost::pause(std::chrono::milliseconds duration) {
+    waitUntil(Clock::now() + duration);
+}
+
+void WindowHost::waitUntil(Clock::time_point deadline) {
+    for (;;) {
+        // What the program printed before it paused shows during the pause.
+        screen_.show(surface_, CursorShape::Hidden);
+        if (closed_ || Clock::now() >= deadline) return;
+        takeEvents(std::max(1, millisecondsUntil(deadline)));
+    }
+}
+
+}  // namespace wavesynth

@@ -1,7 +1,0 @@
-// Builds without SDL2 have no sound: every frontend then rings the terminal
-// bell or stays silent.
-#include "platform/audio/tone_player.hpp"
-
-namespace wavesynth {
-std::unique_ptr<TonePlayer> TonePlayer::open() { return nullptr; }
-}  // namespace wavesynth

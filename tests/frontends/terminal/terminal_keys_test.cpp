@@ -1,0 +1,180 @@
+#include "frontends/terminal/terminal_keys.hpp"
+#include "support/key_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wavesynth {
+namespace {
+
+using testing::ch;
+using testing::ext;
+using testing::describe;
+
+std::string printable(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x1B) {
+            text += "ESC ";
+        } else if (b < 0x20 || b >= 0x7F) {
+            text += "\\x" + std::to_string(b) + ' ';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+struct Case {
+    std::string_view bytes;
+    std::vector<Key> keys;
+};
+
+void expectKeys(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(decodeTerminalKeys(c.bytes)), describe(c.keys))
+            << "bytes: " << printable(c.bytes);
+    }
+}
+
+TEST(TerminalKeys, TypingKeysAndControlBytes) {
+    expectKeys({
+        {"a", {ch('a')}},
+        {"Q7 ~", {ch('Q'), ch('7'), ch(' '), ch('~')}},
+        {"\r", {ch(13)}},
+        {"\n", {ch(10)}},  // Ctrl+J: Ctrl+Enter
+        {"\t", {ch(9)}},
+        {"\x7f", {ch(8)}},  // Backspace as most terminals send it
+        {"\x08", {ch(8)}},  // and as some others do
+        {"\x03", {ch(3)}},  // Ctrl+C is a key, never a signal
+        {std::string_view("\x01\x1a", 2), {ch(1), ch(26)}},
+        {"\x1c", {Key::ctrlBreak()}},  // Ctrl+\ stands in for Ctrl+Break
+        {"\x1d\x1e\x1f", {ch(29), ch(30), ch(31)}},
+        {std::string_view("\0", 1), {ext(3)}},
+    });
+}
+
+TEST(TerminalKeys, Utf8TextBecomesPcCodes) {
+    expectKeys({
+        {"é", {ch(130)}},
+        {"£½", {ch(156), ch(171)}},
+        {"☺", {ch(1)}},        // a picture of a control code types that code
+        {"€", {}},             // not in the PC character set: no key
+        {"\xc3", {}},          // cut off, and nothing more came
+        {"\377a", {ch('a')}},  // a stray byte is dropped, the rest stays
+    });
+}
+
+TEST(TerminalKeys, EditingKeysArrowsAndFunctionKeys) {
+    expectKeys({
+        {"\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+        {"\x1bOA\x1bOD", {ext(72), ext(75)}},  // application cursor mode
+        {"\x1b[H\x1b[F\x1bOH\x1bOF", {ext(71), ext(79), ext(71), ext(79)}},
+        {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {ext(71), ext(79), ext(71), ext(79)}},
+        {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
+        {"\x1bOP\x1bOS\x1b[15~\x1b[21~\x1b[23~\x1b[24~",
+         {ext(59), ext(62), ext(63), ext(68), ext(133), ext(134)}},
+        {"\x1b[11~\x1b[14~", {ext(59), ext(62)}},  // older xterm F1-F4
+        {"\x1b[[A\x1b[[E", {ext(59), ext(63)}},    // the Linux console's F1, F5
+        {"\x1b[Z", {ext(scan::shiftTab)}},
+        {"\x1bOM", {ch(13)}},  // the keypad's Enter
+    });
+}
+
+TEST(TerminalKeys, ModifiersInXtermForm) {
+    expectKeys({
+        {"\x1b[1;5D\x1b[1;5C", {ext(115), ext(116)}},  // Ctrl+Left, Ctrl+Right
+        {"\x1b[1;5H\x1b[1;5F", {ext(119), ext(117)}},  // Ctrl+Home, Ctrl+End
+        {"\x1b[5;5~\x1b[6;5~", {ext(132), ext(118)}},  // Ctrl+PgUp, Ctrl+PgDn
+        {"\x1b[1;5A\x1b[1;3A", {ext(141), ext(152)}},  // Ctrl+Up, Alt+Up
+        {"\x1b[1;2D", {ext(75)}},                      // Shift+Left is Left
+        {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {ext(84), ext(94), ext(104)}},
+        {"\x1b[15;2~\x1b[21;5~\x1b[24;3~", {ext(88), ext(103), ext(140)}},
+        {"\x1b[23;2~\x1b[24;5~", {ext(135), ext(138)}},
+        {"\x1b[1;6P", {ext(94)}},   // Shift under Ctrl changes nothing
+        {"\x1b[1;7P", {}},          // Ctrl+Alt gives no code
+        {"\x1b[1;9P", {ext(104)}},  // Meta is taken as Alt
+        {"\x1b[2;5~\x1b[3;3~", {ext(146), ext(163)}},
+        {"\x1bOa\x1b[c", {ext(141), ext(77)}},  // rxvt's Ctrl+Up and Shift+Right
+        {"\x1b[3^", {ext(147)}},                // rxvt's Ctrl+Del
+    });
+}
+
+TEST(TerminalKeys, AltKeysAreEscPrefixed) {
+    expectKeys({
+        {"\x1bq\x1bp\033a\x1bl\x1bz\x1bm", {ext(16), ext(25), ext(30), ext(38), ext(44), ext(50)}},
+        {"\x1bX", {ext(45)}},  // Alt+Shift+X is Alt+X
+        {"\0331\0330\x1b-\x1b=", {ext(120), ext(129), ext(130), ext(131)}},
+        {"\x1b\r\x1b\t\x1b\x7f", {ext(28), ext(165), ext(14)}},
+        {"\x1b;\033a", {ext(30)}},  // Alt with a mark gives nothing
+        {"\033é", {}},
+    });
+}
+
+TEST(TerminalKeys, EscAloneAndUnknownSequences) {
+    expectKeys({
+        {"\x1b", {ch(27)}},
+        {"\x1b\x1b", {ch(27), ch(27)}},
+        {"\x1b\x1b[A", {ch(27), ext(72)}},
+        {"\x1bO", {ext(24)}},        // Esc O with nothing after it: Alt+O
+        {"\x1b[", {}},               // Alt+[ gives nothing
+        {"\x1b[I\x1b[O", {}},        // focus reports
+        {"\x1b[?1;2cx", {ch('x')}},  // a terminal's reply, with a private marker
+        {"\x1b[99~x", {ch('x')}},
+        {"\x1b[12\003", {ch(3)}},  // a control byte breaks off a sequence and counts
+        {"\x1b[1;5", {}},          // cut off, and nothing more came
+    });
+    // Parameter bytes without end are dropped once they exceed any key's length.
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b[" + std::string(40, '1'));
+    EXPECT_FALSE(decoder.next().has_value());
+    decoder.feed("a");
+    ASSERT_EQ(decoder.next(), ch('a'));
+}
+
+TEST(TerminalKeys, SequencesInPiecesWaitForTheRest) {
+    TerminalKeyDecoder decoder;
+    for (const std::string_view piece : {"\x1b", "[", "1;", "5", "C"}) {
+        EXPECT_FALSE(decoder.next().has_value()) << printable(piece);
+        decoder.feed(piece);
+    }
+    EXPECT_EQ(decoder.next(), ext(116));
+    EXPECT_FALSE(decoder.waiting());
+
+    // A UTF-8 character split between two reads.
+    decoder.feed("\xc3");
+    EXPECT_FALSE(decoder.next().has_value());
+    EXPECT_TRUE(decoder.waiting());
+    decoder.feed("\xa9");
+    EXPECT_EQ(decoder.next(), ch(130));
+
+    // Keys before an Esc come at once; the Esc waits for its time-out.
+    decoder.feed("ab\x1b");
+    EXPECT_EQ(decoder.next(), ch('a'));
+    EXPECT_EQ(decoder.next(), ch('b'));
+    EXPECT_FALSE(decoder.next().has_value());
+    EXPECT_TRUE(decoder.waiting());
+    decoder.timeOut();
+    EXPECT_EQ(decoder.next(), ch(27));
+    EXPECT_FALSE(decoder.next().has_value());
+    EXPECT_FALSE(decoder.waiting());
+
+    // After a time-out, a new Esc waits again.
+    decoder.feed("\x1b");
+    EXPECT_FALSE(decoder.next().has_value());
+    decoder.feed("OB");
+    EXPECT_EQ(decoder.next(), ext(80));
+
+    decoder.feed("\x1b[1");
+    decoder.clear();
+    EXPECT_FALSE(decoder.waiting());
+    decoder.feed("A");
+    EXPECT_EQ(decoder.next(), ch('A'));
+}
+
+}  // namespace
+}  // namespace wavesynth
