@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/run_state.hpp"
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/screen_dump.hpp"
 

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "model/run_state.hpp"
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
 
 namespace wavesynth::bench {

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "finding.hpp"
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 
 using wavesynth::fuzz::finding;
 

@@ -1,7 +1,7 @@
 // The fixtures of support/session.hpp (compiled with the tests).
 #include <gtest/gtest.h>
 
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
 #include "support/session.hpp"
 

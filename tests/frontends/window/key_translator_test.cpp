@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 #include "support/key_text.hpp"
 
 namespace wavesynth {

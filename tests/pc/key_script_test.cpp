@@ -1,4 +1,4 @@
-#include "frontends/headless/key_script.hpp"
+#include "pc/key_script.hpp"
 #include "support/key_text.hpp"
 
 #include <gtest/gtest.h>
