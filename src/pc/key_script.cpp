@@ -1,123 +1,28 @@
 #include "pc/key_script.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 #include <utility>
 
 #include "pc/charset.hpp"
+#include "pc/keyboard.hpp"
 
 namespace wavesynth {
 
 namespace {
 
 constexpr Key ch(std::uint8_t code) { return Key::character(code); }
-constexpr Key ext(std::uint8_t code) { return Key::extended(code); }
 constexpr Key none = Key::noCode();
 
-// What a key gives alone and with each modifier. Shift under Ctrl or Alt
-// changes nothing; Ctrl with Alt gives no code for any key but Space.
-struct Variants {
-    Key plain, shift, ctrl, alt, ctrlAlt = none;
-};
-
-struct NamedKey {
-    std::string_view name;
-    Variants keys;
-};
-
-constexpr std::array namedKeys = {
-    NamedKey{"Enter", {ch(13), ch(13), ch(10), ext(28)}},
-    NamedKey{"Esc", {ch(27), ch(27), ch(27), ext(1)}},
-    NamedKey{"Tab", {ch(9), ext(scan::shiftTab), ext(148), ext(165)}},
-    NamedKey{"Backspace", {ch(8), ch(8), ch(127), ext(14)}},
-    NamedKey{"Space", {ch(32), ch(32), ch(32), ch(32), ch(32)}},
-    NamedKey{"Ins", {ext(scan::insert), ext(scan::insert), ext(146), ext(162)}},
-    NamedKey{"Del", {ext(scan::del), ext(scan::del), ext(147), ext(163)}},
-    NamedKey{"Home", {ext(scan::home), ext(scan::home), ext(scan::ctrlHome), ext(151)}},
-    NamedKey{"End", {ext(scan::end), ext(scan::end), ext(scan::ctrlEnd), ext(159)}},
-    NamedKey{"PgUp", {ext(scan::pageUp), ext(scan::pageUp), ext(scan::ctrlPageUp), ext(153)}},
-    NamedKey{"PgDn",
-             {ext(scan::pageDown), ext(scan::pageDown), ext(scan::ctrlPageDown), ext(161)}},
-    NamedKey{"Up", {ext(scan::up), ext(scan::up), ext(141), ext(152)}},
-    NamedKey{"Down", {ext(scan::down), ext(scan::down), ext(145), ext(160)}},
-    NamedKey{"Left", {ext(scan::left), ext(scan::left), ext(scan::ctrlLeft), ext(155)}},
-    NamedKey{"Right", {ext(scan::right), ext(scan::right), ext(scan::ctrlRight), ext(157)}},
-};
-
-constexpr std::array<std::string_view, 12> functionKeyNames = {
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-
-Variants functionKey(std::size_t index) {
-    if (index >= 10) {
-        const auto i = static_cast<std::uint8_t>(index - 10);
-        return {ext(static_cast<std::uint8_t>(scan::f11 + i)),
-                ext(static_cast<std::uint8_t>(scan::shiftF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::ctrlF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::altF11 + i))};
-    }
-    const auto i = static_cast<std::uint8_t>(index);
-    return {ext(static_cast<std::uint8_t>(scan::f1 + i)),
-            ext(static_cast<std::uint8_t>(scan::shiftF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::ctrlF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::altF1 + i))};
+// The typing keys a modifier may go with in a script.
+std::optional<PcKey> modifiedTypingKey(char c) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '=';
+    return allowed ? typingKey(c) : std::nullopt;
 }
 
-// The keys with a name of their own that take modifiers (Enter ... F12).
-std::optional<Variants> namedVariants(std::string_view name) {
-    for (const auto& key : namedKeys) {
-        if (key.name == name) return key.keys;
-    }
-    for (std::size_t i = 0; i < functionKeyNames.size(); ++i) {
-        if (functionKeyNames[i] == name) return functionKey(i);
-    }
-    return std::nullopt;
-}
-
-// The typing keys that take modifiers: letters, digits, - and = (US layout).
-std::optional<Variants> typingVariants(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') {
-        // Alt with a letter gives the key's scan code, row by row.
-        constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> rows = {
-            {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}}};
-        std::uint8_t altScan = 0;
-        for (const auto& [letters, first] : rows) {
-            if (const auto at = letters.find(c); at != std::string_view::npos) {
-                altScan = static_cast<std::uint8_t>(first + at);
-            }
-        }
-        const auto upper = static_cast<std::uint8_t>(c);
-        return Variants{ch(static_cast<std::uint8_t>(c - 'A' + 'a')), ch(upper),
-                        ch(static_cast<std::uint8_t>(c - 'A' + 1)), ext(altScan)};
-    }
-    if (c >= '0' && c <= '9') {
-        constexpr std::string_view shifted = ")!@#$%^&*(";
-        const auto digit = static_cast<std::size_t>(c - '0');
-        // Alt+1 ... Alt+9, Alt+0 run on from one scan code to the next.
-        const auto altScan = static_cast<std::uint8_t>(scan::alt1 + (digit + 9) % 10);
-        const Key ctrl = c == '2' ? ext(3) : c == '6' ? ch(30) : none;
-        return Variants{ch(static_cast<std::uint8_t>(c)),
-                        ch(static_cast<std::uint8_t>(shifted[digit])), ctrl, ext(altScan)};
-    }
-    if (c == '-') return Variants{ch('-'), ch('_'), ch(31), ext(scan::altMinus)};
-    if (c == '=') return Variants{ch('='), ch('+'), none, ext(scan::altEquals)};
-    return std::nullopt;
-}
-
-struct Modifiers {
-    bool shift = false, ctrl = false, alt = false;
-    bool any() const { return shift || ctrl || alt; }
-};
-
-Key withModifiers(const Variants& keys, Modifiers held) {
-    if (held.ctrl && held.alt) return keys.ctrlAlt;
-    if (held.alt) return keys.alt;
-    if (held.ctrl) return keys.ctrl;
-    if (held.shift) return keys.shift;
-    return keys.plain;
-}
+bool anyHeld(Modifiers held) { return held.shift || held.ctrl || held.alt; }
 
 // A decimal number in [low, high]; digits only, no sign or blanks.
 std::optional<std::uint32_t> parseNumber(std::string_view text, std::uint32_t low,
@@ -155,7 +60,7 @@ using NameResult = std::variant<Key, NameFault>;
 
 NameResult resolveName(std::string_view name) {
     if (name == "Ctrl+Break") return Key::ctrlBreak();
-    if (name == "Ctrl+PrtSc") return ext(scan::ctrlPrintScreen);
+    if (name == "Ctrl+PrtSc") return Key::extended(scan::ctrlPrintScreen);
     if (name == "PrtSc" || name == "Shift" || name == "Ctrl" || name == "Alt") return none;
 
     Modifiers held;
@@ -178,20 +83,20 @@ NameResult resolveName(std::string_view name) {
         key.remove_prefix(prefix.size());
     }
 
-    if (const auto keys = namedVariants(key)) return withModifiers(*keys, held);
+    if (const auto named = namedKey(key)) return keyCode(*named, held);
 
     if (key.starts_with("Chr ")) {
-        if (held.any()) return NameFault{"Chr N takes no modifiers"};
+        if (anyHeld(held)) return NameFault{"Chr N takes no modifiers"};
         if (const auto code = parseNumber(key.substr(4), 1, 255)) {
             return ch(static_cast<std::uint8_t>(*code));
         }
         return NameFault{"Chr N needs a code from 1 to 255"};
     }
 
-    if (held.any()) {
+    if (anyHeld(held)) {
         if (key.empty()) return NameFault{"a key must follow the modifiers in" + quoted(name)};
         if (key.size() == 1) {
-            if (const auto keys = typingVariants(key[0])) return withModifiers(*keys, held);
+            if (const auto typing = modifiedTypingKey(key[0])) return keyCode(*typing, held);
         }
         if ((key == "Break" && held.ctrl) || key == "PrtSc" || key == "Shift" || key == "Ctrl" ||
             key == "Alt") {

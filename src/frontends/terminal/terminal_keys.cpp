@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pc/charset.hpp"
+#include "pc/keyboard.hpp"
 
 namespace wavesynth {
 
@@ -15,72 +16,36 @@ namespace {
 constexpr std::size_t longestSequence = 32;
 
 constexpr Key ch(std::uint8_t code) { return Key::character(code); }
-constexpr Key ext(std::uint8_t code) { return Key::extended(code); }
-
-// What a key gives alone and with each modifier, as on the PC keyboard.
-// Shift under Ctrl or Alt changes nothing; Ctrl with Alt gives no code.
-struct Variants {
-    Key plain, shift, ctrl, alt;
-};
-
-struct Modifiers {
-    bool shift = false, alt = false, ctrl = false;
-};
 
 // The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8 (taken
 // as Alt, which is what a Meta key usually is).
 Modifiers modifiersOf(int parameter) {
     const int bits = parameter > 1 ? parameter - 1 : 0;
-    return {(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+    return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & 10) != 0};
 }
 
-std::optional<Key> withModifiers(const Variants& keys, Modifiers held) {
-    if (held.ctrl && held.alt) return std::nullopt;
-    if (held.alt) return keys.alt;
-    if (held.ctrl) return keys.ctrl;
-    if (held.shift) return keys.shift;
-    return keys.plain;
+// The key a press gives; a press that gives no code sends nothing.
+std::optional<Key> pressed(PcKey key, Modifiers held) {
+    const Key code = keyCode(key, held);
+    if (code == Key::noCode()) return std::nullopt;
+    return code;
 }
 
-constexpr Variants up{ext(scan::up), ext(scan::up), ext(141), ext(152)};
-constexpr Variants down{ext(scan::down), ext(scan::down), ext(145), ext(160)};
-constexpr Variants right{ext(scan::right), ext(scan::right), ext(scan::ctrlRight), ext(157)};
-constexpr Variants left{ext(scan::left), ext(scan::left), ext(scan::ctrlLeft), ext(155)};
-constexpr Variants home{ext(scan::home), ext(scan::home), ext(scan::ctrlHome), ext(151)};
-constexpr Variants end{ext(scan::end), ext(scan::end), ext(scan::ctrlEnd), ext(159)};
-constexpr Variants pageUp{ext(scan::pageUp), ext(scan::pageUp), ext(scan::ctrlPageUp), ext(153)};
-constexpr Variants pageDown{ext(scan::pageDown), ext(scan::pageDown), ext(scan::ctrlPageDown),
-                            ext(161)};
-constexpr Variants insert{ext(scan::insert), ext(scan::insert), ext(146), ext(162)};
-constexpr Variants del{ext(scan::del), ext(scan::del), ext(147), ext(163)};
-
-// F1 is number 1.
-Variants functionKey(int number) {
-    if (number >= 11) {
-        const auto i = static_cast<std::uint8_t>(number - 11);
-        return {ext(static_cast<std::uint8_t>(scan::f11 + i)),
-                ext(static_cast<std::uint8_t>(scan::shiftF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::ctrlF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::altF11 + i))};
-    }
-    const auto i = static_cast<std::uint8_t>(number - 1);
-    return {ext(static_cast<std::uint8_t>(scan::f1 + i)),
-            ext(static_cast<std::uint8_t>(scan::shiftF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::ctrlF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::altF1 + i))};
+PcKey functionKey(int number) {  // F1 is number 1
+    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1);
 }
 
 // The keys of "CSI n ~" (VT220 editing keys and function keys).
-std::optional<Variants> tildeKey(int number) {
+std::optional<PcKey> tildeKey(int number) {
     switch (number) {
     case 1:
-    case 7: return home;
-    case 2: return insert;
-    case 3: return del;
+    case 7: return PcKey::Home;
+    case 2: return PcKey::Ins;
+    case 3: return PcKey::Del;
     case 4:
-    case 8: return end;
-    case 5: return pageUp;
-    case 6: return pageDown;
+    case 8: return PcKey::End;
+    case 5: return PcKey::PgUp;
+    case 6: return PcKey::PgDn;
     default: break;
     }
     constexpr std::array<int, 12> functionNumbers = {11, 12, 13, 14, 15, 17,
@@ -92,14 +57,14 @@ std::optional<Variants> tildeKey(int number) {
 }
 
 // The keys named by the final byte of "CSI 1;m X" and "SS3 X".
-std::optional<Variants> letterKey(char final) {
+std::optional<PcKey> letterKey(char final) {
     switch (final) {
-    case 'A': return up;
-    case 'B': return down;
-    case 'C': return right;
-    case 'D': return left;
-    case 'H': return home;
-    case 'F': return end;
+    case 'A': return PcKey::Up;
+    case 'B': return PcKey::Down;
+    case 'C': return PcKey::Right;
+    case 'D': return PcKey::Left;
+    case 'H': return PcKey::Home;
+    case 'F': return PcKey::End;
     case 'P': return functionKey(1);
     case 'Q': return functionKey(2);
     case 'R': return functionKey(3);
@@ -108,31 +73,19 @@ std::optional<Variants> letterKey(char final) {
     }
 }
 
-// Alt with a typing key, sent as Esc and the key's own byte.
+// Alt with a key, sent as Esc and the key's own byte.
 std::optional<Key> altKey(unsigned char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') {
-        // The scan codes run along the keyboard's rows.
-        constexpr std::array<std::string_view, 3> rows = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-        constexpr std::array<std::uint8_t, 3> firstScan = {16, 30, 44};
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (const auto at = rows[r].find(static_cast<char>(c)); at != std::string_view::npos) {
-                return ext(static_cast<std::uint8_t>(firstScan[r] + at));
-            }
-        }
-    }
-    if (c >= '1' && c <= '9') return ext(static_cast<std::uint8_t>(scan::alt1 + (c - '1')));
+    constexpr Modifiers alt{.alt = true};
     switch (c) {
-    case '0': return ext(static_cast<std::uint8_t>(scan::alt1 + 9));
-    case '-': return ext(scan::altMinus);
-    case '=': return ext(scan::altEquals);
-    case ' ': return ch(' ');
-    case '\r': return ext(28);  // Alt+Enter
-    case '\t': return ext(165);
+    case ' ': return pressed(PcKey::Space, alt);
+    case '\r': return pressed(PcKey::Enter, alt);
+    case '\t': return pressed(PcKey::Tab, alt);
     case 0x7F:
-    case 0x08: return ext(14);  // Alt+Backspace
-    default: return std::nullopt;
+    case 0x08: return pressed(PcKey::Backspace, alt);
+    default: break;
     }
+    if (const auto key = typingKey(static_cast<char>(c))) return pressed(*key, alt);
+    return std::nullopt;
 }
 
 // One step of decoding: the bytes used from the front and the key they
@@ -170,7 +123,7 @@ Step controlSequence(std::string_view bytes, bool final) {
     if (bytes.size() >= 3 && bytes[2] == '[') {
         if (bytes.size() == 3) return final ? Step{3, std::nullopt} : needMore;
         const char k = bytes[3];
-        if (k >= 'A' && k <= 'E') return {4, functionKey(k - 'A' + 1).plain};
+        if (k >= 'A' && k <= 'E') return {4, pressed(functionKey(k - 'A' + 1), {})};
         return {3, std::nullopt};
     }
     std::size_t at = 2;
@@ -193,16 +146,16 @@ Step controlSequence(std::string_view bytes, bool final) {
     // rxvt marks the modifiers of its editing keys in the final byte.
     if (kind == '~' || kind == '$' || kind == '^' || kind == '@') {
         const Modifiers marked = kind == '~'   ? held
-                                 : kind == '$' ? Modifiers{true, false, false}
-                                               : Modifiers{kind == '@', false, true};
-        if (const auto keys = tildeKey(first)) return {at + 1, withModifiers(*keys, marked)};
+                                 : kind == '$' ? Modifiers{.shift = true}
+                                               : Modifiers{.shift = kind == '@', .ctrl = true};
+        if (const auto key = tildeKey(first)) return {at + 1, pressed(*key, marked)};
         return noKey;
     }
-    if (kind == 'Z') return {at + 1, ext(scan::shiftTab)};
+    if (kind == 'Z') return {at + 1, pressed(PcKey::Tab, {.shift = true})};
     // rxvt's Shift+arrows.
     if (kind >= 'a' && kind <= 'd')
-        return {at + 1, letterKey(static_cast<char>(kind - 'a' + 'A'))->shift};
-    if (const auto keys = letterKey(kind)) return {at + 1, withModifiers(*keys, held)};
+        return {at + 1, pressed(*letterKey(static_cast<char>(kind - 'a' + 'A')), {.shift = true})};
+    if (const auto key = letterKey(kind)) return {at + 1, pressed(*key, held)};
     return noKey;
 }
 
@@ -223,9 +176,9 @@ Step singleShift(std::string_view bytes, bool final) {
     if (bytes[at] == 'M') return {at + 1, ch('\r')};  // the keypad's Enter
     // rxvt's Ctrl+arrows.
     if (bytes[at] >= 'a' && bytes[at] <= 'd') {
-        return {at + 1, letterKey(static_cast<char>(bytes[at] - 'a' + 'A'))->ctrl};
+        return {at + 1, pressed(*letterKey(static_cast<char>(bytes[at] - 'a' + 'A')), {.ctrl = true})};
     }
-    if (const auto keys = letterKey(bytes[at])) return {at + 1, withModifiers(*keys, held)};
+    if (const auto key = letterKey(bytes[at])) return {at + 1, pressed(*key, held)};
     return noKey;
 }
 
@@ -270,7 +223,7 @@ Step escapeSequence(std::string_view bytes, bool final) {
 Step decodeFront(std::string_view bytes, bool final) {
     const auto b = static_cast<unsigned char>(bytes[0]);
     if (b == 0x1B) return escapeSequence(bytes, final);
-    if (b == 0x00) return {1, ext(3)};            // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    if (b == 0x00) return {1, pressed(PcKey::Digit2, {.ctrl = true})};  // Ctrl+@, Ctrl+Space
     if (b == 0x1C) return {1, Key::ctrlBreak()};  // Ctrl+\ stands in for Ctrl+Break
     if (b == 0x7F) return {1, ch(8)};             // Backspace, whichever byte it sends
     if (b < 0x80) return {1, ch(b)};              // Ctrl+letters are 1-26, as on the PC

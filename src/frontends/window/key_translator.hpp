@@ -17,84 +17,28 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "pc/key.hpp"
 #include "pc/charset.hpp"
+#include "pc/keyboard.hpp"
 
 namespace wavesynth {
 
 namespace keymap {
 
-constexpr Key ch(std::uint8_t code) { return Key::character(code); }
-constexpr Key ext(std::uint8_t code) { return Key::extended(code); }
-
-// What a key gives alone and with each modifier, nothing for no code; Shift
-// under Ctrl or Alt changes nothing.
-struct Variants {
-    std::optional<Key> plain, shift, ctrl, alt;
-    std::optional<Key> ctrlAlt = std::nullopt;
-};
-
 struct Held {
     bool shift = false, ctrl = false, leftAlt = false, rightAlt = false;
     bool alt() const { return leftAlt || rightAlt; }
+    Modifiers modifiers() const { return {.shift = shift, .ctrl = ctrl, .alt = alt()}; }
 };
 
 inline Held heldModifiers(std::uint16_t mod) {
     return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_LALT) != 0,
             (mod & (KMOD_RALT | KMOD_MODE)) != 0};
-}
-
-inline std::optional<Key> pick(const Variants& keys, Held held) {
-    if (held.ctrl && held.alt()) return keys.ctrlAlt;
-    if (held.alt()) return keys.alt;
-    if (held.ctrl) return keys.ctrl;
-    if (held.shift) return keys.shift;
-    return keys.plain;
-}
-
-inline Variants functionKey(int index) {
-    const auto i = static_cast<std::uint8_t>(index % 10);
-    if (index >= 10) {
-        return {ext(static_cast<std::uint8_t>(scan::f11 + i)),
-                ext(static_cast<std::uint8_t>(scan::shiftF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::ctrlF11 + i)),
-                ext(static_cast<std::uint8_t>(scan::altF11 + i))};
-    }
-    return {ext(static_cast<std::uint8_t>(scan::f1 + i)),
-            ext(static_cast<std::uint8_t>(scan::shiftF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::ctrlF1 + i)),
-            ext(static_cast<std::uint8_t>(scan::altF1 + i))};
-}
-
-// The editing and cursor keys, which the keypad gives too while Num Lock is
-// off (the keypad's 5 then gives nothing).
-inline std::optional<Variants> editingKey(SDL_Keycode sym) {
-    switch (sym) {
-    case SDLK_INSERT: return Variants{ext(scan::insert), ext(scan::insert), ext(146), ext(162)};
-    case SDLK_DELETE: return Variants{ext(scan::del), ext(scan::del), ext(147), ext(163)};
-    case SDLK_HOME:
-        return Variants{ext(scan::home), ext(scan::home), ext(scan::ctrlHome), ext(151)};
-    case SDLK_END: return Variants{ext(scan::end), ext(scan::end), ext(scan::ctrlEnd), ext(159)};
-    case SDLK_PAGEUP:
-        return Variants{ext(scan::pageUp), ext(scan::pageUp), ext(scan::ctrlPageUp), ext(153)};
-    case SDLK_PAGEDOWN:
-        return Variants{ext(scan::pageDown), ext(scan::pageDown), ext(scan::ctrlPageDown),
-                        ext(161)};
-    case SDLK_UP: return Variants{ext(scan::up), ext(scan::up), ext(141), ext(152)};
-    case SDLK_DOWN: return Variants{ext(scan::down), ext(scan::down), ext(145), ext(160)};
-    case SDLK_LEFT:
-        return Variants{ext(scan::left), ext(scan::left), ext(scan::ctrlLeft), ext(155)};
-    case SDLK_RIGHT:
-        return Variants{ext(scan::right), ext(scan::right), ext(scan::ctrlRight), ext(157)};
-    default: return std::nullopt;
-    }
 }
 
 inline SDL_Keycode keypadAsEditingKey(SDL_Keycode sym) {
@@ -113,52 +57,40 @@ inline SDL_Keycode keypadAsEditingKey(SDL_Keycode sym) {
     }
 }
 
-// The keys without a character, and the keys that never type one.
-inline std::optional<Variants> namedKey(SDL_Keycode sym) {
+// The keys without a character, and the keys that never type one; the
+// keypad gives the editing and cursor keys too while Num Lock is off (its 5
+// then gives nothing).
+inline std::optional<PcKey> namedKey(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return Variants{ch(13), ch(13), ch(10), ext(28)};
-    case SDLK_ESCAPE: return Variants{ch(27), ch(27), ch(27), ext(1)};
-    case SDLK_TAB: return Variants{ch(9), ext(scan::shiftTab), ext(148), ext(165)};
-    case SDLK_BACKSPACE: return Variants{ch(8), ch(8), ch(127), ext(14)};
+    case SDLK_KP_ENTER: return PcKey::Enter;
+    case SDLK_ESCAPE: return PcKey::Esc;
+    case SDLK_TAB: return PcKey::Tab;
+    case SDLK_BACKSPACE: return PcKey::Backspace;
+    case SDLK_INSERT: return PcKey::Ins;
+    case SDLK_DELETE: return PcKey::Del;
+    case SDLK_HOME: return PcKey::Home;
+    case SDLK_END: return PcKey::End;
+    case SDLK_PAGEUP: return PcKey::PgUp;
+    case SDLK_PAGEDOWN: return PcKey::PgDn;
+    case SDLK_UP: return PcKey::Up;
+    case SDLK_DOWN: return PcKey::Down;
+    case SDLK_LEFT: return PcKey::Left;
+    case SDLK_RIGHT: return PcKey::Right;
     default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return functionKey(static_cast<int>(sym - SDLK_F1));
-    return editingKey(sym);
-}
-
-// Alt with a letter gives the key's scan code, row by row as on a US
-// keyboard; Alt with a digit, - or = gives codes of its own.
-inline std::optional<Key> altTypingKey(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-        constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> rows = {
-            {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}}};
-        for (const auto& [letters, first] : rows) {
-            const auto at = letters.find(static_cast<char>(sym));
-            if (at != std::string_view::npos) return ext(static_cast<std::uint8_t>(first + at));
-        }
-    }
-    if (sym >= SDLK_1 && sym <= SDLK_9)
-        return ext(static_cast<std::uint8_t>(scan::alt1 + sym - SDLK_1));
-    if (sym == SDLK_0) return ext(static_cast<std::uint8_t>(scan::alt1 + 9));
-    if (sym == SDLK_MINUS) return ext(scan::altMinus);
-    if (sym == SDLK_EQUALS) return ext(scan::altEquals);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<PcKey>(static_cast<int>(PcKey::F1) + static_cast<int>(sym - SDLK_F1));
     return std::nullopt;
 }
 
-// Ctrl with a letter gives its control code; a few other keys give one too.
-inline std::optional<Key> ctrlTypingKey(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return ch(static_cast<std::uint8_t>(sym - SDLK_a + 1));
-    switch (sym) {
-    case SDLK_2: return ext(3);  // the code 0, 3: a NUL character
-    case SDLK_6: return ch(30);
-    case SDLK_MINUS: return ch(31);
-    case SDLK_LEFTBRACKET: return ch(27);
-    case SDLK_BACKSLASH: return ch(28);
-    case SDLK_RIGHTBRACKET: return ch(29);
-    default: return std::nullopt;
-    }
+// The code of a typing key held with Ctrl or Alt; SDL's code for a typing
+// key is the character it types on a US keyboard.
+inline Key typingKeyCode(SDL_Keycode sym, Modifiers held) {
+    if (sym > 0x7F) return Key::noCode();
+    const auto key = typingKey(static_cast<char>(sym));
+    return key ? keyCode(*key, held) : Key::noCode();
 }
 
 inline bool isModifier(SDL_Keycode sym) {
@@ -208,33 +140,30 @@ public:
             keys_.push_back(Key::noCode());
             return;
         }
-        if (const auto keys = keymap::namedKey(sym)) {
+        if (const auto key = keymap::namedKey(sym)) {
             // No text comes with these: text that follows was typed some
             // other way (an input method, a tool typing for the user).
-            keys_.push_back(keymap::pick(*keys, held).value_or(Key::noCode()));
+            keys_.push_back(keyCode(*key, held.modifiers()));
             return;
         }
         if (!keymap::typesText(sym)) return;
 
-        std::optional<Key> key;
+        Key key;
         if (sym == SDLK_SPACE) {
             if (!held.ctrl && !held.alt()) return;  // the text gives it
-            key = keymap::ch(' ');
+            key = keyCode(PcKey::Space, held.modifiers());
         } else if (held.ctrl && held.leftAlt) {
-            key = std::nullopt;
+            key = Key::noCode();
         } else if (held.rightAlt) {
             // AltGr: the text decides, if any comes.
-            pending_ = held.ctrl ? Key::noCode()
-                                 : keymap::altTypingKey(sym).value_or(Key::noCode());
+            pending_ = held.ctrl ? Key::noCode() : keymap::typingKeyCode(sym, {.alt = true});
             return;
-        } else if (held.ctrl) {
-            key = keymap::ctrlTypingKey(sym);
-        } else if (held.leftAlt) {
-            key = keymap::altTypingKey(sym);
+        } else if (held.ctrl || held.leftAlt) {
+            key = keymap::typingKeyCode(sym, held.modifiers());
         } else {
             return;  // the text gives it
         }
-        keys_.push_back(key.value_or(Key::noCode()));
+        keys_.push_back(key);
         dropText_ = true;
     }
 

@@ -1,7 +1,13 @@
 #include "frontends/terminal/terminal_keys.hpp"
+#include "pc/key_script.hpp"
+#include "pc/keyboard.hpp"
 #include "support/key_text.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <variant>
 
 #include <string>
 #include <string_view>
@@ -174,6 +180,100 @@ TEST(TerminalKeys, SequencesInPiecesWaitForTheRest) {
     EXPECT_FALSE(decoder.waiting());
     decoder.feed("A");
     EXPECT_EQ(decoder.next(), ch('A'));
+}
+
+// The bytes an xterm-style terminal sends for a press, nothing where it
+// sends what another press sends too (the stand-ins) or nothing at all.
+std::optional<std::string> terminalBytes(PcKey key, Modifiers held) {
+    // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
+    const int parameter = 1 + (held.shift ? 1 : 0) + (held.alt ? 2 : 0) + (held.ctrl ? 4 : 0);
+    const bool any = parameter > 1;
+    const auto csi = [&](std::string_view number, char final) {
+        std::string bytes = "\x1b[" + std::string(number);
+        if (any) bytes += ';' + std::to_string(parameter);
+        return bytes + final;
+    };
+    switch (key) {
+    case PcKey::Ins: return csi("2", '~');
+    case PcKey::Del: return csi("3", '~');
+    case PcKey::PgUp: return csi("5", '~');
+    case PcKey::PgDn: return csi("6", '~');
+    case PcKey::Home: return csi("1", 'H');
+    case PcKey::End: return csi("1", 'F');
+    case PcKey::Up: return csi("1", 'A');
+    case PcKey::Down: return csi("1", 'B');
+    case PcKey::Right: return csi("1", 'C');
+    case PcKey::Left: return csi("1", 'D');
+    default: break;
+    }
+    if (key >= PcKey::F1 && key <= PcKey::F12) {
+        const int number = static_cast<int>(key) - static_cast<int>(PcKey::F1) + 1;
+        if (number <= 4) {
+            const char final = static_cast<char>('P' + number - 1);
+            return any ? csi("1", final) : std::string("\x1bO") + final;
+        }
+        constexpr int tilde[] = {15, 17, 18, 19, 20, 21, 23, 24};
+        return csi(std::to_string(tilde[number - 5]), '~');
+    }
+    const char c = keyName(key)[0];
+    if (c == '[' || c == '\\' || c == ']') return std::nullopt;  // no key-script names
+    if (key == PcKey::Space && held.ctrl) return std::nullopt;  // NUL is Ctrl+2
+    if (held.ctrl && held.alt) return "\x1b" + std::string(1, '\x01');  // gives no code
+    std::string bytes = held.alt ? "\x1b" : "";
+    switch (key) {
+    case PcKey::Enter:
+        if (held.ctrl) return "\n";  // Ctrl+J stands in for Ctrl+Enter
+        return bytes + "\r";
+    case PcKey::Tab:
+        if (held.ctrl) return std::nullopt;
+        if (held.shift && !held.alt) return "\x1b[Z";
+        return bytes + "\t";
+    case PcKey::Backspace:
+        if (held.ctrl) return std::nullopt;  // 8 and 127 are both Backspace
+        return bytes + "\x7f";
+    case PcKey::Esc: return held.alt ? std::nullopt : std::optional<std::string>("\x1b");
+    case PcKey::Space: return bytes + " ";
+    default: break;
+    }
+    if (held.ctrl) {
+        if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 1));
+        if (c == '2') return std::string(1, '\0');
+        if (c == '6') return "\x1e";
+        if (c == '-') return "\x1f";
+        return std::nullopt;  // a terminal sends the key's own character
+    }
+    const Key typed = keyCode(key, {.shift = held.shift});
+    return bytes + std::string(1, static_cast<char>(typed.code));
+}
+
+// Every key a key script names, pressed in the terminal with each modifier,
+// gives the key the script gives, or nothing where the script's key gives no
+// code: the terminal types what the headless runner is told to.
+TEST(TerminalKeys, GiveWhatTheKeyScriptNamesForEveryKeyAndModifier) {
+    const std::vector<std::pair<std::string, Modifiers>> modifiers = {
+        {"", {}},
+        {"Shift+", {.shift = true}},
+        {"Ctrl+", {.ctrl = true}},
+        {"Alt+", {.alt = true}},
+        {"Ctrl+Alt+", {.ctrl = true, .alt = true}},
+        {"Ctrl+Shift+", {.shift = true, .ctrl = true}}};
+    int checked = 0;
+    for (int k = 0; k < pcKeyCount; ++k) {
+        const auto key = static_cast<PcKey>(k);
+        for (const auto& [prefix, held] : modifiers) {
+            const auto bytes = terminalBytes(key, held);
+            if (!bytes) continue;
+            const std::string script = "{" + prefix + std::string(keyName(key)) + "}";
+            const auto parsed = parseKeyScript(script);
+            ASSERT_TRUE(std::holds_alternative<std::vector<Key>>(parsed)) << script;
+            std::vector<Key> expected = std::get<std::vector<Key>>(parsed);
+            if (expected == std::vector<Key>{Key::noCode()}) expected.clear();
+            EXPECT_EQ(describe(decodeTerminalKeys(*bytes)), describe(expected))
+                << script << " sent as " << printable(*bytes);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 350);  // the loop skipped no more than it must
 }
 
 }  // namespace
