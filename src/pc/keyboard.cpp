@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "pc/charset.hpp"
+
 namespace wavesynth {
 
 namespace {
@@ -128,6 +130,16 @@ std::optional<PcKey> typingKey(char c) {
     for (std::size_t i = indexOf(PcKey::A); i < table.size(); ++i) {
         if (table[i].name[0] == c) return static_cast<PcKey>(i);
     }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> textInputCode(char32_t character) {
+    const auto code = pcCodeOf(character);
+    if (!code || *code >= 32) return code;
+    // The control codes that the line editor writes as characters: Ctrl
+    // with A, D, O, P, Q, S, V to Z, and 28 to 31.
+    constexpr std::string_view typed = "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f";
+    if (typed.find(static_cast<char>(*code)) != std::string_view::npos) return code;
     return std::nullopt;
 }
 

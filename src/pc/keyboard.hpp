@@ -55,4 +55,11 @@ std::optional<PcKey> namedKey(std::string_view name);
 // looked up).
 std::optional<PcKey> typingKey(char c);
 
+// The PC code that text input types for a character (a paste, an input
+// method, UTF-8 from a terminal): its code in the PC character set, but
+// nothing for the pictures of the control codes that would act as keys
+// rather than type their glyph (Ctrl+C, Enter, Backspace, Esc, Tab ...). A
+// person who pastes a symbol means the symbol, not the key.
+std::optional<std::uint8_t> textInputCode(char32_t character);
+
 }  // namespace wavesynth

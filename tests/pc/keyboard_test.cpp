@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "pc/charset.hpp"
 #include "support/key_text.hpp"
 
 namespace wavesynth {
@@ -63,6 +64,20 @@ TEST(Keyboard, ModifiersPickTheCode) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(describe({keyCode(c.key, c.held)}), describe({c.code})) << keyName(c.key);
+}
+
+// Text input types a control picture only where the line editor writes that
+// code as a character; the others would act as keys (♥ is Ctrl+C).
+TEST(Keyboard, TextInputTypesOnlyTheControlPicturesThatAreCharacters) {
+    const std::u32string typed = U"☺♦☼►◄‼▬↨↑↓→∟↔▲▼⌂";  // 1 4 15-17 19 22-26 28-31 127
+    const std::u32string untyped = U"☻♥♣♠•◘○◙♂♀♪♫↕¶§←";   // 2 3 5-14 18 20 21 27
+    for (const char32_t c : typed)
+        EXPECT_EQ(textInputCode(c), pcCodeOf(c)) << static_cast<unsigned>(c);
+    for (const char32_t c : untyped)
+        EXPECT_EQ(textInputCode(c), std::nullopt) << static_cast<unsigned>(c);
+    EXPECT_EQ(textInputCode(U'a'), 'a');
+    EXPECT_EQ(textInputCode(U'é'), 130);
+    EXPECT_EQ(textInputCode(U'€'), std::nullopt);
 }
 
 }  // namespace
