@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialogue/line_editor.hpp"
+#include "pc/charset.hpp"
 
 namespace wavesynth {
 
@@ -26,10 +27,6 @@ bool endsKeyWait(std::uint8_t code) {
     case scan::ctrlRight: return true;
     default: return scan::isFunctionKey(code) || scan::isAltLetter(code);
     }
-}
-
-std::uint8_t upperCase(std::uint8_t c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -199,7 +196,7 @@ Single Console::numericReply(std::string_view prompt, std::optional<Single> defa
 
 std::string Console::letterReply(std::string_view prompt) {
     std::string reply = readReply(prompt);
-    for (char& c : reply) c = static_cast<char>(upperCase(static_cast<std::uint8_t>(c)));
+    for (char& c : reply) c = upperCase(c);
     return reply;
 }
 

@@ -38,6 +38,29 @@ public:
     virtual void breakPressed() {}
 };
 
+// The PC's timer, which tone lengths are counted in, runs at 1193182 / 65536
+// ticks a second, 18.2 in round figures.
+inline constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+
+// How long a tone of that many timer ticks sounds; nothing for a negative
+// count.
+inline std::chrono::steady_clock::duration toneDuration(double durationTicks) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>((durationTicks > 0 ? durationTicks : 0) / ticksPerSecond));
+}
+
+// The console bell as the hosts that sound it play it.
+inline constexpr int bellFrequencyHz = 800;
+inline constexpr double bellDurationTicks = 3;
+
+// For hosts that wait in real time: the whole milliseconds until then,
+// rounded up, 0 once it has passed.
+inline int millisecondsUntil(std::chrono::steady_clock::time_point when) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 // Thrown by a Host when it can never deliver another key; it unwinds the run
 // past the program's own handling. Not a fault of the program.
 struct RunAborted {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/fault.hpp"
+#include "pc/charset.hpp"
 
 namespace wavesynth {
 
@@ -14,14 +15,13 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // &H and &O numbers: up to 16 bits read as a 16-bit two's-complement value,
 // up to 32 bits as a 32-bit one.
 double radixValue(std::string_view digits, unsigned radix) {
     std::uint64_t value = 0;
     for (const char c : digits) {
-        const char u = upper(c);
+        const char u = upperCase(c);
         unsigned digit = 0;
         if (isDigit(u)) {
             digit = static_cast<unsigned>(u - '0');
@@ -68,7 +68,7 @@ double replyValue(std::string_view text) {
     skipBlanks();
 
     if (i + 1 < text.size() && text[i] == '&') {
-        const char kind = upper(text[i + 1]);
+        const char kind = upperCase(text[i + 1]);
         if (kind == 'H') return radixValue(text.substr(i + 2), 16);
         if (kind == 'O') return radixValue(text.substr(i + 2), 8);
         if (isDigit(kind)) return radixValue(text.substr(i + 1), 8);
@@ -110,7 +110,7 @@ double replyValue(std::string_view text) {
 
     long exponent = 0;
     if (anyDigit && i < text.size()) {
-        const char e = upper(text[i]);
+        const char e = upperCase(text[i]);
         if (e == 'E' || e == 'D') {
             seenExponent = true;
             ++i;

@@ -8,14 +8,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dialogue/host.hpp"
 #include "frontends/audio/quiet_errors.hpp"
 
 namespace wavesynth {
 
 namespace {
 
-// The PC's timer runs at 1193182 / 65536 ticks a second, 18.2 in round figures.
-constexpr double ticksPerSecond = 1193182.0 / 65536.0;
 constexpr int wantedRate = 48000;
 // A quarter of full scale: a square wave at full scale is harsh.
 constexpr std::int16_t loudness = 8192;
@@ -60,9 +59,7 @@ public:
         step_ = audible ? static_cast<double>(frequencyHz) / rate_ : 0.0;
         phase_ = 0.0;
         SDL_UnlockAudioDevice(device_);
-        ends_ = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(seconds));
+        ends_ = std::chrono::steady_clock::now() + toneDuration(durationTicks);
     }
 
     std::chrono::steady_clock::time_point toneEnds() const override { return ends_; }

@@ -8,7 +8,6 @@ Key ScriptHost::nextKey(CursorShape) {
     if (keys_.empty()) throw RunAborted{};
     const Key key = keys_.front();
     keys_.pop_front();
-    ++read_;
     return key;
 }
 

@@ -28,13 +28,11 @@ public:
 
     // Script keys never read: still queued, or discarded unread.
     std::size_t keysLeft() const { return keys_.size() + discarded_; }
-    std::size_t keysRead() const { return read_; }
     const nlohmann::ordered_json& events() const { return events_; }
 
 private:
     std::deque<Key> keys_;
     std::size_t discarded_ = 0;
-    std::size_t read_ = 0;
     nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
 };
 

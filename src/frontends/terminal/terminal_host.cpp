@@ -16,18 +16,7 @@ namespace {
 // Esc and then [ that fast.
 constexpr int escTimeoutMs = 50;
 
-// The console bell, as the window sounds it.
-constexpr int bellFrequencyHz = 800;
-constexpr double bellDurationTicks = 3;
-constexpr double ticksPerSecond = 1193182.0 / 65536.0;
-
 constexpr std::string_view terminalBell = "\a";
-
-int millisecondsUntil(std::chrono::steady_clock::time_point when) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
 
 }  // namespace
 
@@ -94,9 +83,7 @@ void TerminalHost::startTone(int frequencyHz, double durationTicks) {
         return;
     }
     session_.write(terminalBell);
-    bellToneEnds_ =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                           std::max(0.0, durationTicks) / ticksPerSecond));
+    bellToneEnds_ = Clock::now() + toneDuration(durationTicks);
 }
 
 void TerminalHost::ringBell() {

@@ -18,10 +18,8 @@ class TerminalScreen {
 public:
     TerminalScreen(ColourDepth depth, bool cursorShapes, int columns, int rows);
 
-    // The terminal's new size; the next update draws everything anew, as it
-    // also does after redrawAll() (when what the terminal showed was lost).
+    // The terminal's new size; the next update draws everything anew.
     void resize(int columns, int rows);
-    void redrawAll() { redraw_ = true; }
     // True when the terminal is large enough for the surface's mode.
     bool fits(const DisplaySurface& surface) const;
     // The bytes that bring the terminal up to date; empty when it is.

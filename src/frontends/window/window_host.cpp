@@ -10,15 +10,6 @@ namespace {
 // display blinks it.
 constexpr auto blinkInterval = std::chrono::milliseconds(250);
 
-constexpr int bellFrequencyHz = 800;
-constexpr double bellDurationTicks = 3;
-
-int millisecondsUntil(std::chrono::steady_clock::time_point when) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        when - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
-
 }  // namespace
 
 void WindowHost::takeEvents(int timeoutMs) {
