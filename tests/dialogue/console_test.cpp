@@ -4,6 +4,7 @@
 
 #include "plot/screen_picture.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "support/screen_rows.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {
@@ -18,14 +19,7 @@ protected:
     void graphics() { surface_.setGraphicsMode(); }
     void at(int row, int column) { surface_.moveCursor({row, column}); }
     TextCursor cursor() const { return surface_.cursor(); }
-    std::string rowText(int row) {
-        std::string text = screenText(surface_);
-        std::size_t begin = 0;
-        for (int r = 1; r < row; ++r) begin = text.find('\n', begin) + 1;
-        std::string line = text.substr(begin, text.find('\n', begin) - begin);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line;
-    }
+    std::string rowText(int row) const { return testing::trimmedRow(surface_, row); }
 
     DisplaySurface surface_;
     ScriptHost host_;

@@ -4,6 +4,7 @@
 
 #include "dialogue/console.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "support/screen_rows.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {
@@ -131,10 +132,7 @@ protected:
         } catch (const RunAborted&) {
         }
     }
-    std::string row(int number) const {
-        const std::string all = screenText(surface_);
-        return all.substr(static_cast<std::size_t>(number - 1) * 81, 80);
-    }
+    std::string row(int number) const { return testing::screenRow(surface_, number); }
     static std::string padded(std::string text) {
         text.resize(80, ' ');
         return text;

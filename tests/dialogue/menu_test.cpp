@@ -1,5 +1,4 @@
-// The main loop's turns: key wait, listing, menu commands and quitting, as
-// whole headless sessions.
+// The menu's commands, as whole headless sessions.
 
 #include "dialogue/menu.hpp"
 
@@ -12,64 +11,13 @@ namespace wavesynth {
 namespace {
 
 using testing::enters;
+using testing::menuPrompt;
 using testing::runSession;
 
 // Start-up with the defaults (three rows), a key at "Hit any key".
 const std::string defaults = enters(15) + " ";
 // Start-up with four default rows.
 const std::string fourRows = "\n4\n" + enters(17) + " ";
-
-const char* const menuPrompt = "A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>";
-
-int tones(const testing::Session& s) {
-    int n = 0;
-    for (const auto& e : s.outcome.events) n += e["type"] == "tone";
-    return n;
-}
-
-TEST(MainLoop, DefaultSessionShowsTheListingAndTheMenu) {
-    auto at = runSession(enters(15));
-    EXPECT_EQ(at->row(26), "Hit any key");
-    EXPECT_EQ(at->surface.cursor(), (TextCursor{27, 1}));
-
-    auto s = runSession(defaults);
-    EXPECT_EQ(s->row(25), "# 1 =  1   1   0  S         # 2 =  2   .707   0  S");
-    EXPECT_EQ(s->row(26), "# 3 =  3   .577   0  S      # 4 =  0   0   0");
-    EXPECT_EQ(s->row(27), menuPrompt);
-    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
-}
-
-TEST(MainLoop, QuitEndsInTextModeAndOtherRepliesRedraw) {
-    for (const char* quit : {"q\n", "Q\n", " q \n"}) {
-        auto s = runSession(defaults + quit);
-        ASSERT_TRUE(s->exited()) << quit;
-        EXPECT_EQ(*s->outcome.exitStatus, 0);
-        EXPECT_EQ(s->surface.mode(), ScreenMode::Text);
-        EXPECT_EQ(s->row(1), "");
-        EXPECT_EQ(s->surface.cursor(), (TextCursor{1, 1}));
-    }
-    for (const char* redraw : {"quit\n", "QQ\n", "\n", "x\n"}) {
-        auto s = runSession(defaults + redraw);
-        EXPECT_FALSE(s->exited()) << redraw;
-        EXPECT_EQ(tones(*s), 2) << redraw;
-        EXPECT_EQ(s->surface.mode(), ScreenMode::Graphics);
-    }
-}
-
-TEST(MainLoop, AnExtendedKeyAtTheWaitEndsTheNextWaitAtOnce) {
-    // F1 ends the first wait; the menu reply is typed; the redraw's wait
-    // ends at once with F1's second byte, so the menu is asked again.
-    auto s = runSession(enters(15) + "{F1}\n");
-    EXPECT_EQ(tones(*s), 2);
-    EXPECT_EQ(s->row(27), menuPrompt);
-    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
-    // Ctrl+C and Ctrl+Break are ordinary keys at the wait.
-    for (const char* key : {"{Ctrl+C}", "{Ctrl+Break}"}) {
-        auto t = runSession(enters(15) + key + "q\n");
-        EXPECT_TRUE(t->exited()) << key;
-        EXPECT_TRUE(t->outcome.events.size() == 1 || t->outcome.events.size() == 2) << key;
-    }
-}
 
 TEST(Menu, DeleteMovesTheRowsUp) {
     auto s = runSession(fourRows + "d\n2\n ");
@@ -105,7 +53,7 @@ TEST(Menu, ModifyEntersARowAgain) {
     EXPECT_EQ(t->state.parameters.currentWave, 2.5F);
     for (const char* refused : {"0", "0.5", "4", "-1"}) {
         auto r = runSession(defaults + "m\n" + refused + "\n ");
-        EXPECT_EQ(tones(*r), 2) << refused;  // straight back to the graph
+        EXPECT_EQ(r->tones(), 2) << refused;  // straight back to the graph
         EXPECT_EQ(r->state.table.row(2).harmonicNumber, 2) << refused;
     }
     auto last = runSession(defaults + "m\n3\n7\n\n\n\n ");
@@ -128,10 +76,10 @@ TEST(Menu, RecordsAreTakenFromOneTo600) {
 TEST(Menu, AddStopsAtTenRows) {
     auto s = runSession("\n10\n" + enters(41) + " a\n ");
     EXPECT_EQ(s->state.parameters.waveCount, 10);
-    EXPECT_EQ(tones(*s), 2);
+    EXPECT_EQ(s->tones(), 2);
     auto negative = runSession("\n-1\n\n a\n ");
     EXPECT_EQ(negative->state.parameters.waveCount, -1);
-    EXPECT_EQ(tones(*negative), 2);
+    EXPECT_EQ(negative->tones(), 2);
 }
 
 TEST(Menu, CyclesAndRecordsKeepTheStoredPhases) {
@@ -151,7 +99,7 @@ TEST(Menu, LinesStoresTheTraceChoice) {
     for (const auto& c : cases) {
         auto s = runSession(defaults + "l\n" + c.reply + "\n ");
         EXPECT_EQ(s->state.traceChoice, c.choice) << c.reply;
-        EXPECT_EQ(tones(*s), 2);
+        EXPECT_EQ(s->tones(), 2);
     }
 }
 
@@ -177,16 +125,6 @@ TEST(Menu, TenRowsScrollTheGraphUnderTheListing) {
     EXPECT_LT(lightRedIn(*s, 242), 100);
     EXPECT_GT(lightRedIn(*r, 210), 300);
     EXPECT_LT(lightRedIn(*r, 226), 100);
-}
-
-TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
-    for (const char* script : {"\n0.4\n\n ", "1\n1\n\n\n\n\n\n ", "4\n1\n\n\n\n\n\n ",
-                               "-5\n\n" "\n" "\n\n\n\n" "\n\n\n\n" "\n\n\n\n" " "}) {
-        auto s = runSession(script);
-        EXPECT_FALSE(s->exited()) << script;
-        EXPECT_EQ(tones(*s), 1) << script;
-        for (const auto& e : s->outcome.events) EXPECT_NE(e["type"], "fault") << script;
-    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace wavesynth {
 namespace {
 
 using testing::enters;
+using testing::menuPrompt;
 using testing::runSession;
 
 TEST(StartUp, FourteenEmptyRepliesWaitAtTheKindOfRowThree) {
@@ -116,6 +117,67 @@ TEST(Faults, ExitStatusIsOneAfterTheReport) {
     LateKeyHost host(testing::keys("\n\n1E40\nignored"));
     EXPECT_EQ(runProgram(surface, host), 1);
     EXPECT_EQ(host.lateKeys_, 0);
+}
+
+// The main loop's turns: the graph, the key wait, the listing and the menu.
+
+// Start-up with the defaults (three rows), a key at "Hit any key".
+const std::string defaults = enters(15) + " ";
+
+TEST(MainLoop, DefaultSessionShowsTheListingAndTheMenu) {
+    auto at = runSession(enters(15));
+    EXPECT_EQ(at->row(26), "Hit any key");
+    EXPECT_EQ(at->surface.cursor(), (TextCursor{27, 1}));
+
+    auto s = runSession(defaults);
+    EXPECT_EQ(s->row(25), "# 1 =  1   1   0  S         # 2 =  2   .707   0  S");
+    EXPECT_EQ(s->row(26), "# 3 =  3   .577   0  S      # 4 =  0   0   0");
+    EXPECT_EQ(s->row(27), menuPrompt);
+    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
+}
+
+TEST(MainLoop, QuitEndsInTextModeAndOtherRepliesRedraw) {
+    for (const char* quit : {"q\n", "Q\n", " q \n"}) {
+        auto s = runSession(defaults + quit);
+        ASSERT_TRUE(s->exited()) << quit;
+        EXPECT_EQ(*s->outcome.exitStatus, 0);
+        EXPECT_EQ(s->surface.mode(), ScreenMode::Text);
+        EXPECT_EQ(s->row(1), "");
+        EXPECT_EQ(s->surface.cursor(), (TextCursor{1, 1}));
+    }
+    for (const char* redraw : {"quit\n", "QQ\n", "\n", "x\n"}) {
+        auto s = runSession(defaults + redraw);
+        EXPECT_FALSE(s->exited()) << redraw;
+        EXPECT_EQ(s->tones(), 2) << redraw;
+        EXPECT_EQ(s->surface.mode(), ScreenMode::Graphics);
+    }
+}
+
+TEST(MainLoop, AnExtendedKeyAtTheWaitEndsTheNextWaitAtOnce) {
+    // F1 ends the first wait; the menu reply is typed; the redraw's wait
+    // ends at once with F1's second byte, so the menu is asked again.
+    auto s = runSession(enters(15) + "{F1}\n");
+    EXPECT_EQ(s->tones(), 2);
+    EXPECT_EQ(s->row(27), menuPrompt);
+    EXPECT_EQ(s->surface.cursor(), (TextCursor{27, 60}));
+    // Ctrl+C and Ctrl+Break are ordinary keys at the wait: no break, and the
+    // menu's Q ends the run.
+    for (const char* key : {"{Ctrl+C}", "{Ctrl+Break}"}) {
+        auto t = runSession(enters(15) + key + "q\n");
+        EXPECT_EQ(t->outcome.exitStatus, 0) << key;
+        EXPECT_EQ(t->outcome.events.size(), 1U) << key;  // the graph's beep alone
+        EXPECT_EQ(t->tones(), 1) << key;
+    }
+}
+
+TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
+    for (const char* script : {"\n0.4\n\n ", "1\n1\n\n\n\n\n\n ", "4\n1\n\n\n\n\n\n ",
+                               "-5\n\n" "\n" "\n\n\n\n" "\n\n\n\n" "\n\n\n\n" " "}) {
+        auto s = runSession(script);
+        EXPECT_FALSE(s->exited()) << script;
+        EXPECT_EQ(s->tones(), 1) << script;
+        for (const auto& e : s->outcome.events) EXPECT_NE(e["type"], "fault") << script;
+    }
 }
 
 }  // namespace

@@ -230,5 +230,38 @@ TEST(Surface, ModesClearTheScreen) {
     EXPECT_EQ(s.rows(), 25);
 }
 
+// The frontends redraw when the version moves: every change moves it, and a
+// change that leaves everything as it was may too; reading never does.
+TEST(Surface, VersionMovesWithEveryChange) {
+    DisplaySurface surface;
+    std::uint64_t last = surface.version();
+    const auto moved = [&] {
+        const bool grew = surface.version() > last;
+        last = surface.version();
+        return grew;
+    };
+    surface.putCharacter('x');
+    EXPECT_TRUE(moved()) << "a character in text mode";
+    surface.moveCursor({2, 81});
+    EXPECT_TRUE(moved()) << "the cursor";
+    surface.setGraphicsMode();
+    EXPECT_TRUE(moved()) << "the mode";
+    surface.setViewPort(1, 1, 638, 478);
+    surface.setWorldWindow(0, 0, 10, 10);
+    surface.drawLine({1, 1}, {9, 9});
+    EXPECT_TRUE(moved()) << "a line";
+    surface.putCharacter('y');
+    EXPECT_TRUE(moved()) << "a character in graphics mode";
+    surface.scrollTextArea();
+    EXPECT_TRUE(moved()) << "a scroll";
+    surface.clearScreen();
+    EXPECT_TRUE(moved()) << "a clear";
+    (void)surface.pixel(3, 3);
+    (void)surface.cursor();
+    EXPECT_FALSE(moved()) << "reading";
+    surface.restoreTextMode();
+    EXPECT_TRUE(moved()) << "back to text";
+}
+
 }  // namespace
 }  // namespace wavesynth

@@ -10,6 +10,7 @@
 #include "model/synthesis.hpp"
 #include "plot/screen_picture.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "support/screen_rows.hpp"
 
 namespace wavesynth {
 namespace {
@@ -28,10 +29,7 @@ protected:
         drawGraph(console_, state_);
     }
 
-    std::string row(int number) const {
-        const std::string all = screenText(surface_);
-        return all.substr(static_cast<std::size_t>(number - 1) * 81, 80);
-    }
+    std::string row(int number) const { return testing::screenRow(surface_, number); }
 
     // The x of every pixel in a pixel row with the colour.
     std::vector<int> columnsOf(int y, int colourIndex) const {
@@ -144,7 +142,13 @@ TEST_F(GraphTest, GridDotsEverySixteenPixelRows) {
 
 TEST_F(GraphTest, MiddleLineAndComplexTrace) {
     draw(120, {sine});
-    EXPECT_EQ(columnsOf(242, colour::lightRed).size() > 0, true);
+    // The middle line runs across the plot, columns 1 to 637, but where the
+    // dashed trace of row 1 crosses it at sample 60.
+    std::vector<int> middle;
+    for (int x = 1; x <= 637; ++x)
+        if (x != 321) middle.push_back(x);
+    EXPECT_EQ(columnsOf(242, colour::lightRed), middle);
+    EXPECT_EQ(surface_.pixel(321, 242), 12 - 1);
     // The trace's pixel columns, off the middle line: samples 1 to 120 run
     // from column 5 to column 638.
     std::set<int> xs;

@@ -29,9 +29,14 @@ struct Session {
     // The whole screen as screen.txt shows it.
     std::string text() const { return screenText(surface); }
     bool exited() const { return outcome.exitStatus.has_value(); }
+    // The tones sounded (the beep after each graph).
+    int tones() const;
 };
 
 std::unique_ptr<Session> runSession(std::string_view script);
+
+inline constexpr const char* menuPrompt =
+    "A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>";
 
 // n empty replies.
 inline std::string enters(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }

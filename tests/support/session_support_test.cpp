@@ -3,6 +3,7 @@
 
 #include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
+#include "support/screen_rows.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth::testing {
@@ -17,13 +18,12 @@ std::vector<Key> keys(std::string_view script) {
     return std::get<std::vector<Key>>(std::move(parsed));
 }
 
-std::string Session::row(int number) const {
-    const std::string all = text();
-    std::size_t begin = 0;
-    for (int r = 1; r < number; ++r) begin = all.find('\n', begin) + 1;
-    std::string line = all.substr(begin, all.find('\n', begin) - begin);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
+std::string Session::row(int number) const { return trimmedRow(surface, number); }
+
+int Session::tones() const {
+    int n = 0;
+    for (const auto& e : outcome.events) n += e["type"] == "tone";
+    return n;
 }
 
 std::unique_ptr<Session> runSession(std::string_view script) {

@@ -24,10 +24,10 @@ public:
     bool fits(const DisplaySurface& surface) const;
     // The bytes that bring the terminal up to date; empty when it is.
     std::string update(const DisplaySurface& surface, CursorShape cursor);
-
-private:
+    // What the terminal is to show for the surface.
     TerminalFrame compose(const DisplaySurface& surface, CursorShape cursor);
 
+private:
     ColourDepth depth_;
     bool cursorShapes_;
     int columns_;
