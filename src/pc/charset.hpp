@@ -75,6 +75,8 @@ Utf8Character decodeUtf8(std::string_view text);
 
 // The letters a to z as A to Z; every other code as it is (the PC's own
 // letters beyond ASCII keep their case, as the program's replies do).
-constexpr char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upperCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace wavesynth

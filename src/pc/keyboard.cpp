@@ -61,8 +61,8 @@ constexpr Table buildTable() {
                  ext(scan::altF1 + i), none});
         } else {
             set(key, name,
-                {ext(scan::f11 + i - 10), ext(scan::shiftF11 + i - 10),
-                 ext(scan::ctrlF11 + i - 10), ext(scan::altF11 + i - 10), none});
+                {ext(scan::f11 + i - 10), ext(scan::shiftF11 + i - 10), ext(scan::ctrlF11 + i - 10),
+                 ext(scan::altF11 + i - 10), none});
         }
     }
 
@@ -75,10 +75,11 @@ constexpr Table buildTable() {
         for (std::size_t at = 0; at < rows[r].size(); ++at) {
             const char c = rows[r][at];
             const int letter = c - 'a';
-            const auto key = static_cast<PcKey>(indexOf(PcKey::A) + static_cast<std::size_t>(letter));
+            const auto key =
+                static_cast<PcKey>(indexOf(PcKey::A) + static_cast<std::size_t>(letter));
             set(key, letterNames.substr(static_cast<std::size_t>(letter), 1),
-                {ch(c), ch(c - 'a' + 'A'), ch(letter + 1),
-                 ext(firstScan[r] + static_cast<int>(at)), none});
+                {ch(c), ch(c - 'a' + 'A'), ch(letter + 1), ext(firstScan[r] + static_cast<int>(at)),
+                 none});
         }
     }
 
@@ -138,7 +139,8 @@ std::optional<std::uint8_t> textInputCode(char32_t character) {
     if (!code || *code >= 32) return code;
     // The control codes that the line editor writes as characters: Ctrl
     // with A, D, O, P, Q, S, V to Z, and 28 to 31.
-    constexpr std::string_view typed = "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f";
+    constexpr std::string_view typed =
+        "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f";
     if (typed.find(static_cast<char>(*code)) != std::string_view::npos) return code;
     return std::nullopt;
 }

@@ -16,6 +16,7 @@ namespace wavesynth {
 
 // The keys, by where they stand on a US keyboard; the letters, digits and
 // marks are the typing keys.
+// clang-format off
 enum class PcKey : std::uint8_t {
     Enter, Esc, Tab, Backspace, Space,
     Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right,
@@ -24,6 +25,7 @@ enum class PcKey : std::uint8_t {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Minus, Equals, LeftBracket, Backslash, RightBracket,
 };
+// clang-format on
 inline constexpr int pcKeyCount = static_cast<int>(PcKey::RightBracket) + 1;
 
 struct Modifiers {

@@ -69,8 +69,8 @@ TEST(Keyboard, ModifiersPickTheCode) {
 // Text input types a control picture only where the line editor writes that
 // code as a character; the others would act as keys (♥ is Ctrl+C).
 TEST(Keyboard, TextInputTypesOnlyTheControlPicturesThatAreCharacters) {
-    const std::u32string typed = U"☺♦☼►◄‼▬↨↑↓→∟↔▲▼⌂";  // 1 4 15-17 19 22-26 28-31 127
-    const std::u32string untyped = U"☻♥♣♠•◘○◙♂♀♪♫↕¶§←";   // 2 3 5-14 18 20 21 27
+    const std::u32string typed = U"☺♦☼►◄‼▬↨↑↓→∟↔▲▼⌂";    // 1 4 15-17 19 22-26 28-31 127
+    const std::u32string untyped = U"☻♥♣♠•◘○◙♂♀♪♫↕¶§←";  // 2 3 5-14 18 20 21 27
     for (const char32_t c : typed)
         EXPECT_EQ(textInputCode(c), pcCodeOf(c)) << static_cast<unsigned>(c);
     for (const char32_t c : untyped)

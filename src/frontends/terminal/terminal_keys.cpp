@@ -176,7 +176,8 @@ Step singleShift(std::string_view bytes, bool final) {
     if (bytes[at] == 'M') return {at + 1, ch('\r')};  // the keypad's Enter
     // rxvt's Ctrl+arrows.
     if (bytes[at] >= 'a' && bytes[at] <= 'd') {
-        return {at + 1, pressed(*letterKey(static_cast<char>(bytes[at] - 'a' + 'A')), {.ctrl = true})};
+        return {at + 1,
+                pressed(*letterKey(static_cast<char>(bytes[at] - 'a' + 'A')), {.ctrl = true})};
     }
     if (const auto key = letterKey(bytes[at])) return {at + 1, pressed(*key, held)};
     return noKey;
