@@ -52,6 +52,11 @@ std::string_view keyName(PcKey key);
 // The key with a name of its own (Enter to F12), by that name.
 std::optional<PcKey> namedKey(std::string_view name);
 
+// F1 to F12 by number, F1 being 1.
+constexpr PcKey functionKey(int number) {
+    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1);
+}
+
 // The typing key that types the ASCII character alone or with Shift (a letter
 // of either case, a digit, - = [ \ ]; the shifted marks of the digits are not
 // looked up).

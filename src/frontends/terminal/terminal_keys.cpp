@@ -31,10 +31,6 @@ std::optional<Key> pressed(PcKey key, Modifiers held) {
     return code;
 }
 
-PcKey functionKey(int number) {  // F1 is number 1
-    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1);
-}
-
 // The keys of "CSI n ~" (VT220 editing keys and function keys).
 std::optional<PcKey> tildeKey(int number) {
     switch (number) {

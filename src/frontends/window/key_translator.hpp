@@ -80,8 +80,7 @@ inline std::optional<PcKey> namedKey(SDL_Keycode sym) {
     case SDLK_RIGHT: return PcKey::Right;
     default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F12)
-        return static_cast<PcKey>(static_cast<int>(PcKey::F1) + static_cast<int>(sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return functionKey(static_cast<int>(sym - SDLK_F1) + 1);
     return std::nullopt;
 }
 
