@@ -34,17 +34,19 @@ Wide roundedQuotient(Wide numerator, Wide denominator) {
 
 // Moves p onto the first edge its code names, along the line to other. The
 // other point lies on the far side of that edge, so the result lies between
-// the two points and stays within 64 bits.
+// the two points and stays within 64 bits. The differences are taken in 128
+// bits: two points near opposite ends of the 64-bit range are further apart
+// than 64 bits hold.
 PixelPoint moveOntoEdge(PixelPoint p, unsigned code, PixelPoint other, ClipRect clip) {
     if (code & (leftOf | rightOf)) {
         const std::int64_t edge = (code & leftOf) ? clip.left : clip.right;
-        const Wide y = Wide{p.y} + roundedQuotient(Wide{other.y - p.y} * Wide{edge - p.x},
-                                                   Wide{other.x - p.x});
+        const Wide y = Wide{p.y} + roundedQuotient((Wide{other.y} - p.y) * (Wide{edge} - p.x),
+                                                   Wide{other.x} - p.x);
         return {edge, static_cast<std::int64_t>(y)};
     }
     const std::int64_t edge = (code & above) ? clip.top : clip.bottom;
-    const Wide x = Wide{p.x} + roundedQuotient(Wide{other.x - p.x} * Wide{edge - p.y},
-                                               Wide{other.y - p.y});
+    const Wide x = Wide{p.x} + roundedQuotient((Wide{other.x} - p.x) * (Wide{edge} - p.y),
+                                               Wide{other.y} - p.y);
     return {static_cast<std::int64_t>(x), edge};
 }
 

@@ -137,6 +137,20 @@ TEST_F(SurfaceTest, FarAwayPointsClipOntoTheTrueLine) {
     EXPECT_EQ(got.count({101, 478}), 1U);
 }
 
+TEST_F(SurfaceTest, PointsAtOppositeEndsOfTheRangeClipOntoTheTrueLine) {
+    // Both ends are held at the limit of the mapped coordinates, 2^62 pixels
+    // out: further apart than 64 bits hold.
+    surface_.drawLine({-1e300, -1e300}, {1e300, 1e300}, 15);
+    Pixels diagonal;
+    for (int i = 0; i < DisplaySurface::height; ++i) diagonal.insert({i, i});
+    EXPECT_EQ(painted(surface_), diagonal);
+
+    DisplaySurface s;
+    s.setGraphicsMode();
+    s.drawLine({1e300, -1e300}, {-1e300, 1e300}, 15);
+    EXPECT_EQ(painted(s), (Pixels{{0, 0}}));
+}
+
 TEST_F(SurfaceTest, ClearInsideTheViewPortLeavesTheFrame) {
     surface_.drawLine({0, 0}, {639, 479}, 15);
     surface_.drawLine({639, 0}, {0, 479}, 15);
