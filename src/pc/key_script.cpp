@@ -1,6 +1,7 @@
 #include "pc/key_script.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -214,5 +215,104 @@ private:
 }  // namespace
 
 KeyScriptResult parseKeyScript(std::string_view utf8Text) { return Parser(utf8Text).run(); }
+
+namespace {
+
+// The text of one press of every key a script can name. Each is found by
+// parsing candidates in the order a person would write them (a plain
+// character, a named key, a typing key with Ctrl or Alt, Chr N) and keeping
+// the first that gives the key, so the texts follow the parser whatever its
+// tables hold.
+class KeyTexts {
+public:
+    KeyTexts() {
+        offer(ch(13), "\n");
+        for (int code = 32; code < 256; ++code) {
+            // 127 is Ctrl+Backspace; 255, a no-break space, would pass for a blank.
+            if (code == 127 || code == '}' || code == 255) continue;
+            std::string text;
+            appendUtf8(text, unicodeOf(static_cast<std::uint8_t>(code)));
+            offer(ch(static_cast<std::uint8_t>(code)), code == '{' ? "{{}" : text);
+        }
+        for (const std::string_view name : {"{Ctrl+Break}", "{Ctrl+PrtSc}", "{Shift}"})
+            offer(std::string(name));
+        constexpr std::array<std::string_view, 5> modifiers = {"", "Shift+", "Ctrl+", "Alt+",
+                                                               "Ctrl+Alt+"};
+        for (int k = 0; k < pcKeyCount; ++k) {
+            std::string name(keyName(static_cast<PcKey>(k)));
+            if (name.size() == 1) name[0] = upperCase(name[0]);
+            for (const std::string_view held : modifiers)
+                offer("{" + std::string(held) + name + "}");
+        }
+        for (int code = 1; code < 256; ++code) offer("{Chr " + std::to_string(code) + "}");
+    }
+
+    const std::string& of(Key key) const { return texts_[indexOf(key)]; }
+
+private:
+    // Kept when it parses to the one key and that key has no text yet.
+    void offer(const std::string& text) {
+        const KeyScriptResult parsed = parseKeyScript(text);
+        const auto* keys = std::get_if<std::vector<Key>>(&parsed);
+        if (keys && keys->size() == 1) offer((*keys)[0], text);
+    }
+    void offer(Key key, const std::string& text) {
+        std::string& known = texts_[indexOf(key)];
+        if (known.empty()) known = text;
+    }
+
+    // The characters, the extended codes, Ctrl+Break and the key of no code.
+    static std::size_t indexOf(Key key) {
+        switch (key.kind) {
+        case Key::Kind::Character: return key.code;
+        case Key::Kind::ExtendedCode: return 256U + key.code;
+        case Key::Kind::Break: return 512;
+        case Key::Kind::NoCode: break;
+        }
+        return 513;
+    }
+
+    std::array<std::string, 514> texts_;
+};
+
+// The name a count goes with: what stands between the braces, or the plain
+// character itself.
+std::string_view repeatableName(std::string_view text) {
+    if (text == "\n") return "Enter";
+    if (text.size() > 2 && text.front() == '{') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+}  // namespace
+
+std::string keyScriptText(Key key, std::uint32_t count) {
+    static const KeyTexts texts;
+    const std::string& one = texts.of(key);
+    std::string text;
+    if (one.empty()) return text;
+    while (count > 0) {
+        const std::uint32_t presses = std::min(count, maxKeyRepeat);
+        const std::string repeated =
+            "{" + std::string(repeatableName(one)) + "*" + std::to_string(presses) + "}";
+        if (presses * one.size() <= repeated.size()) {
+            for (std::uint32_t i = 0; i < presses; ++i) text += one;
+        } else {
+            text += repeated;
+        }
+        count -= presses;
+    }
+    return text;
+}
+
+std::string keyScriptText(const std::vector<Key>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && end - i < maxKeyRepeat && keys[end] == keys[i]) ++end;
+        text += keyScriptText(keys[i], static_cast<std::uint32_t>(end - i));
+        i = end;
+    }
+    return text;
+}
 
 }  // namespace wavesynth

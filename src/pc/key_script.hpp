@@ -32,4 +32,13 @@ inline constexpr std::size_t maxScriptKeys = 10'000'000;
 // The keys of a script in order, or the first fault in it.
 KeyScriptResult parseKeyScript(std::string_view utf8Text);
 
+// The text a key script uses for `count` presses of `key` ({Name}, {Name*N}, a plain character, or {Chr N}); parsing it gives back exactly those presses.
+// A line break stands for Enter; a run is written as {Name*N} where that is
+// shorter than the presses one by one, in pieces of at most maxKeyRepeat.
+// Every key a PC keyboard gives has a text; a key no script can name (a
+// character of code 0, an extended code of no key) gives an empty text.
+std::string keyScriptText(Key key, std::uint32_t count = 1);
+// A whole script for the keys, runs of one key written as {Name*N}.
+std::string keyScriptText(const std::vector<Key>& keys);
+
 }  // namespace wavesynth

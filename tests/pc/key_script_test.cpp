@@ -1,8 +1,10 @@
 #include "pc/key_script.hpp"
+#include "pc/keyboard.hpp"
 #include "support/key_text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,92 @@ TEST(KeyScript, FaultsArePlacedByLineAndCharacter) {
         EXPECT_FALSE(error->message.empty()) << quoted(c.script);
         EXPECT_EQ(error->message.find_first_of("\r\n"), std::string::npos) << quoted(c.script);
     }
+}
+
+}  // namespace
+}  // namespace wavesynth
+
+namespace wavesynth {
+namespace {
+
+// Every key of every kind and code, whether or not a keyboard gives it.
+std::vector<Key> everyKeyValue() {
+    std::vector<Key> keys{Key::ctrlBreak(), Key::noCode()};
+    for (int code = 0; code < 256; ++code) keys.insert(keys.end(), {ch(code), ext(code)});
+    return keys;
+}
+
+TEST(KeyScriptText, OnePressReadsAsAPersonWritesIt) {
+    const std::vector<std::pair<Key, std::string_view>> cases = {
+        {ch('a'), "a"},          {ch('A'), "A"},          {ch(' '), " "},
+        {ch('*'), "*"},          {ch('{'), "{{}"},        {ch('}'), "{Chr 125}"},
+        {ch(0xE1), "ß"},         {ch(255), "{Chr 255}"},  {ch(13), "\n"},
+        {ch(8), "{Backspace}"},  {ch(9), "{Tab}"},        {ch(27), "{Esc}"},
+        {ch(10), "{Ctrl+Enter}"}, {ch(127), "{Ctrl+Backspace}"}, {ch(1), "{Ctrl+A}"},
+        {ch(3), "{Ctrl+C}"},     {ch(30), "{Ctrl+6}"},    {ch(31), "{Ctrl+-}"},
+        {ch(28), "{Chr 28}"},    {ext(59), "{F1}"},       {ext(15), "{Shift+Tab}"},
+        {ext(3), "{Ctrl+2}"},    {ext(30), "{Alt+A}"},    {ext(115), "{Ctrl+Left}"},
+        {ext(28), "{Alt+Enter}"}, {ext(140), "{Alt+F12}"}, {ext(114), "{Ctrl+PrtSc}"},
+        {brk, "{Ctrl+Break}"},   {none, "{Shift}"},
+        // No key gives these, so no script names them.
+        {ch(0), ""},             {ext(0), ""},            {ext(200), ""},
+    };
+    for (const auto& [key, text] : cases) EXPECT_EQ(keyScriptText(key), text) << describe({key});
+}
+
+// What a PC keyboard gives: every character, the codes of its keys with any
+// modifiers, Ctrl+Break, Ctrl+PrtSc and the presses of no code.
+std::set<std::string> keyboardKeys() {
+    std::set<std::string> keys = {describe({brk}), describe({none}), describe({ext(114)})};
+    for (int code = 1; code < 256; ++code) keys.insert(describe({ch(code)}));
+    for (int k = 0; k < pcKeyCount; ++k) {
+        for (int held = 0; held < 8; ++held) {
+            const Modifiers m{.shift = (held & 1) != 0, .ctrl = (held & 2) != 0, .alt = (held & 4) != 0};
+            keys.insert(describe({keyCode(static_cast<PcKey>(k), m)}));
+        }
+    }
+    return keys;
+}
+
+TEST(KeyScriptText, EveryKeyOfTheKeyboardHasATextThatParsesBackToIt) {
+    const std::set<std::string> keyboard = keyboardKeys();
+    for (const Key key : everyKeyValue()) {
+        const std::string text = keyScriptText(key);
+        EXPECT_EQ(!text.empty(), keyboard.contains(describe({key}))) << describe({key});
+        if (text.empty()) continue;
+        EXPECT_EQ(describe(parseKeyScript(text)), describe({key})) << quoted(text);
+        for (const std::uint32_t count : {2U, 7U, 100'000U, 100'001U}) {
+            const auto parsed = parseKeyScript(keyScriptText(key, count));
+            EXPECT_EQ(std::get<std::vector<Key>>(parsed), std::vector<Key>(count, key))
+                << quoted(text) << " * " << count;
+        }
+    }
+}
+
+TEST(KeyScriptText, RunsTakeACountWhereThatIsShorter) {
+    EXPECT_EQ(keyScriptText(ch('a'), 0), "");
+    EXPECT_EQ(keyScriptText(ch('a'), 5), "aaaaa");
+    EXPECT_EQ(keyScriptText(ch('a'), 6), "{a*6}");
+    EXPECT_EQ(keyScriptText(ch('{'), 2), "{{*2}");
+    EXPECT_EQ(keyScriptText(ext(75), 2), "{Left*2}");
+    EXPECT_EQ(keyScriptText(ch(13), 10), std::string(10, '\n'));
+    EXPECT_EQ(keyScriptText(ch(13), 11), "{Enter*11}");
+    EXPECT_EQ(keyScriptText(ch('}'), 3), "{Chr 125*3}");
+    EXPECT_EQ(keyScriptText(ch('a'), 250'000), "{a*100000}{a*100000}{a*50000}");
+}
+
+TEST(KeyScriptText, AWholeScriptParsesBackToItsKeys) {
+    const std::vector<Key> keys = [] {
+        std::vector<Key> k = std::get<std::vector<Key>>(
+            parseKeyScript("90{Left}{Left}{Ins}1\n\n\n{Ctrl+Break}{F1}{Shift}{Alt+x}ab{Chr 125}"));
+        k.insert(k.end(), 100'003, ch('q'));
+        k.push_back(ch(13));
+        return k;
+    }();
+    const std::string script = keyScriptText(keys);
+    const std::string_view start = "90{Left*2}{Ins}1\n\n\n{Ctrl+Break}{F1}{Shift}{Alt+X}ab{Chr 125}";
+    EXPECT_EQ(script.substr(0, start.size()), start);
+    EXPECT_EQ(describe(parseKeyScript(script)), describe(keys));
 }
 
 }  // namespace
