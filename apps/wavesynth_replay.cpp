@@ -2,61 +2,50 @@
 // a key script typed ahead, and writes what the screen shows when it stops.
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <exception>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <variant>
 
-#include "model/run_state.hpp"
-#include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
+#include "frontends/headless/replay_command.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "model/run_state.hpp"
 
 namespace {
 
-constexpr int usageError = 2;
-
-bool readScript(const std::string& name, std::string& text) {
-    if (name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+// One line on standard error; a name or a script in it cannot reach the
+// terminal as a control sequence.
+int report(int exitStatus, std::string_view message) {
+    const std::string line = "wavesynth-replay: " + wavesynth::escapedForTerminal(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+    return exitStatus;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace wavesynth;
-    if (argc != 3) {
-        std::cerr << "usage: wavesynth-replay SCRIPT OUTDIR\n";
-        return usageError;
+    if (argc != 3 || *argv[2] == '\0') {
+        std::fputs("usage: wavesynth-replay SCRIPT OUTDIR\n", stderr);
+        return exitRefused;
     }
-    const std::string scriptName = argv[1];
-    std::string text;
-    if (!readScript(scriptName, text)) {
-        std::cerr << scriptName << ": cannot read the key script\n";
-        return usageError;
-    }
-    const KeyScriptResult parsed = parseKeyScript(text);
-    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-        std::cerr << scriptName << ':' << error->line << ':' << error->column << ": "
-                  << error->message << '\n';
-        return usageError;
-    }
-
-    DisplaySurface surface;
-    RunState state;
-    const RunOutcome outcome = replay(std::get<std::vector<Key>>(parsed), surface, state);
     try {
-        writeScreenDump(argv[2], surface, outcome);
+        auto script = loadKeyScript(argv[1]);
+        if (const auto* refusal = std::get_if<ScriptRefusal>(&script))
+            return report(exitRefused, refusal->message);
+
+        auto surface = std::make_unique<DisplaySurface>();
+        RunState state;
+        const RunOutcome outcome =
+            replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
+        writeScreenDump(argv[2], *surface, outcome);
+        return exitDone;
+    } catch (const std::bad_alloc&) {
+        return report(exitNotWritten, "out of memory");
     } catch (const std::exception& e) {
-        std::cerr << "wavesynth-replay: " << e.what() << '\n';
-        return 1;
+        return report(exitNotWritten, e.what());
     }
-    return 0;
 }

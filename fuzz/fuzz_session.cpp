@@ -42,17 +42,17 @@ struct EventSummary {
     bool lastIsBreak = false;
 };
 
-EventSummary summarise(const nlohmann::ordered_json& events) {
+EventSummary summarise(const RunEvents& events) {
     EventSummary summary;
-    for (const auto& event : events) {
-        const std::string type = event.at("type");
-        summary.lastIsBreak = type == "break";
-        if (type == "break") ++summary.breaks;
-        if (type == "fault") {
-            ++summary.faults;
-            if (!isFaultMessage(event.at("message"))) summary.unknownFault = true;
+    events.forEachRun([&](const RunEvent& event, std::size_t count) {
+        const auto n = static_cast<int>(count);
+        summary.lastIsBreak = event.type == RunEvent::Type::Break;
+        if (event.type == RunEvent::Type::Break) summary.breaks += n;
+        if (event.type == RunEvent::Type::Fault) {
+            summary.faults += n;
+            if (!isFaultMessage(std::string(event.message))) summary.unknownFault = true;
         }
-    }
+    });
     return summary;
 }
 

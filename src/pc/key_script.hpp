@@ -28,6 +28,10 @@ inline constexpr std::uint32_t maxKeyRepeat = 100'000;
 // The most keys a script may hold: a few kilobytes of {NAME*N} must not
 // expand into gigabytes.
 inline constexpr std::size_t maxScriptKeys = 10'000'000;
+// The longest text a reader of scripts takes: the most keys a script may
+// hold, each written as a character of up to four bytes. A longer file is
+// no key script (/dev/zero, a disk image) and is not read to its end.
+inline constexpr std::size_t maxScriptBytes = 4 * maxScriptKeys;
 
 // The keys of a script in order, or the first fault in it.
 KeyScriptResult parseKeyScript(std::string_view utf8Text);

@@ -107,7 +107,7 @@ TEST_F(ConsoleTest, TextScreenScrollsRowsOneTo24) {
 
 TEST_F(ConsoleTest, BeepStartsATone) {
     console_.beep(2048, 0.5F);
-    EXPECT_EQ(host_.events().dump(), R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
+    EXPECT_EQ(testing::eventsJson(host_.events()), R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
     EXPECT_THROW(console_.beep(2048, -1), Fault);
 }
 

@@ -188,16 +188,14 @@ TEST_F(ReplyScreen, BreakWritesItsWordAndDiscardsTheTypeAhead) {
     EXPECT_EQ(*s->outcome.exitStatus, 0);
     EXPECT_EQ(s->row(3), "CYCLES <1>        7*Break*");
     EXPECT_EQ(s->outcome.keysLeft, 1U);
-    EXPECT_EQ(s->outcome.events.dump(), R"([{"type":"break"}])");
+    EXPECT_EQ(testing::eventsJson(s->outcome.events), R"([{"type":"break"}])");
     EXPECT_EQ(s->state.parameters.recordCount, 160);
     EXPECT_EQ(s->state.parameters.waveCount, 2);
 }
 
 TEST_F(ReplyScreen, RefusedKeysRingTheBell) {
     auto s = testing::runSession("{Up}{a*256}");
-    int bells = 0;
-    for (const auto& e : s->outcome.events) bells += e["type"] == "bell";
-    EXPECT_EQ(bells, 2);
+    EXPECT_EQ(s->outcome.events.count(RunEvent::Type::Bell), 2U);
 }
 
 }  // namespace

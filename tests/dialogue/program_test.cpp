@@ -84,7 +84,7 @@ TEST(Faults, ReportEndsTheRunAfterOneKey) {
     EXPECT_EQ(session->row(4), "Hit any key to return to system");
     EXPECT_EQ(session->surface.cursor(), (TextCursor{4, 32}));
     EXPECT_EQ(session->outcome.keysLeft, 9U);
-    EXPECT_EQ(session->outcome.events.dump(), R"([{"type":"fault","message":"Overflow"}])");
+    EXPECT_EQ(testing::eventsJson(session->outcome.events), R"([{"type":"fault","message":"Overflow"}])");
 }
 
 // A keyboard that goes on delivering keys typed after the fault report's
@@ -176,7 +176,7 @@ TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
         auto s = runSession(script);
         EXPECT_FALSE(s->exited()) << script;
         EXPECT_EQ(s->tones(), 1) << script;
-        for (const auto& e : s->outcome.events) EXPECT_NE(e["type"], "fault") << script;
+        EXPECT_EQ(s->outcome.events.count(RunEvent::Type::Fault), 0U) << script;
     }
 }
 

@@ -37,6 +37,8 @@ std::unique_ptr<Session> runSession(std::string_view script);
 
 inline constexpr const char* menuPrompt =
     "A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>";
+// The events as compact JSON, [{"type":"bell"}, ...], each repeat written out.
+std::string eventsJson(const RunEvents& events);
 
 // n empty replies.
 inline std::string enters(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }

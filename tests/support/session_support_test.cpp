@@ -4,6 +4,7 @@
 #include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
 #include "support/screen_rows.hpp"
+#include "frontends/headless/state_json.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth::testing {
@@ -20,16 +21,20 @@ std::vector<Key> keys(std::string_view script) {
 
 std::string Session::row(int number) const { return trimmedRow(surface, number); }
 
-int Session::tones() const {
-    int n = 0;
-    for (const auto& e : outcome.events) n += e["type"] == "tone";
-    return n;
-}
+int Session::tones() const { return static_cast<int>(outcome.events.count(RunEvent::Type::Tone)); }
 
 std::unique_ptr<Session> runSession(std::string_view script) {
     auto session = std::make_unique<Session>();
     session->outcome = replay(keys(script), session->surface, session->state);
     return session;
+}
+
+std::string eventsJson(const RunEvents& events) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    events.forEachRun([&](const RunEvent& event, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) list.push_back(eventJson(event));
+    });
+    return list.dump();
 }
 
 }  // namespace wavesynth::testing

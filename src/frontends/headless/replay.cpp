@@ -1,12 +1,14 @@
 #include "frontends/headless/replay.hpp"
 
+#include <utility>
+
 #include "dialogue/program.hpp"
 #include "frontends/headless/script_host.hpp"
 
 namespace wavesynth {
 
-RunOutcome replay(const std::vector<Key>& keys, DisplaySurface& surface, RunState& state) {
-    ScriptHost host(keys);
+RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state) {
+    ScriptHost host(std::move(keys));
     RunOutcome outcome;
     try {
         outcome.exitStatus = runProgram(surface, host, state);
@@ -14,7 +16,7 @@ RunOutcome replay(const std::vector<Key>& keys, DisplaySurface& surface, RunStat
         outcome.exitStatus.reset();
     }
     outcome.keysLeft = host.keysLeft();
-    outcome.events = host.events();
+    outcome.events = host.takeEvents();
     return outcome;
 }
 

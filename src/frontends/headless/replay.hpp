@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "frontends/headless/run_outcome.hpp"
 #include "model/run_state.hpp"
-#include "frontends/headless/screen_dump.hpp"
 #include "pc/key.hpp"
 #include "plot/display_surface.hpp"
 
@@ -11,6 +11,6 @@ namespace wavesynth {
 
 // Runs the program with every key typed ahead, until it ends or waits for a
 // key that the script does not have.
-RunOutcome replay(const std::vector<Key>& keys, DisplaySurface& surface, RunState& state);
+RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state);
 
 }  // namespace wavesynth

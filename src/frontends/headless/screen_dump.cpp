@@ -1,14 +1,22 @@
 #include "frontends/headless/screen_dump.hpp"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
+#include <array>
+#include <cstring>
 #include <memory>
-#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/headless/state_json.hpp"
 
 namespace wavesynth {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,27 +25,31 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File openFile(const std::filesystem::path& path, const char* mode) {
+File openFile(const fs::path& path, const char* mode) {
     File file(std::fopen(path.c_str(), mode));
     if (!file) throw std::runtime_error("cannot open " + path.string());
     return file;
 }
 
+// libpng's own report goes to standard error; the caller's message says it.
+void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietPngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
-void writePng(const std::filesystem::path& path, const IndexedImage& image) {
-    const File file = openFile(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+void writePng(std::FILE* file, const IndexedImage& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError,
+                                              quietPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::runtime_error("cannot write the PNG");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::runtime_error("cannot write the PNG");
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -52,7 +64,15 @@ void writePng(const std::filesystem::path& path, const IndexedImage& image) {
     png_destroy_write_struct(&png, &info);
 }
 
-IndexedImage readPng(const std::filesystem::path& path) {
+void writePng(const fs::path& path, const IndexedImage& image) {
+    File file = openFile(path, "wb");
+    writePng(file.get(), image);
+    const bool failed = std::ferror(file.get()) != 0;
+    if (std::fclose(file.release()) != 0 || failed)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+IndexedImage readPng(const fs::path& path) {
     const File file = openFile(path, "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -81,30 +101,188 @@ IndexedImage readPng(const std::filesystem::path& path) {
     return image;
 }
 
-nlohmann::ordered_json stateJson(const DisplaySurface& surface, const RunOutcome& outcome) {
-    nlohmann::ordered_json state;
-    state["mode"] = surface.mode() == ScreenMode::Text ? "text" : "graphics";
-    state["rows"] = surface.rows();
-    state["cursor"] = {{"row", surface.cursor().row}, {"column", surface.cursor().column}};
-    state["status"] = outcome.exitStatus ? "exited" : "waiting";
-    state["exitStatus"] = outcome.exitStatus ? nlohmann::ordered_json(*outcome.exitStatus)
-                                             : nlohmann::ordered_json(nullptr);
-    state["keysLeft"] = outcome.keysLeft;
-    state["events"] = outcome.events;
-    return state;
+namespace {
+
+[[noreturn]] void fail(const fs::path& path, std::string_view what, int error) {
+    throw DumpError(path.string() + ": " + std::string(what) + ": " + std::strerror(error));
 }
 
-void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& surface,
-                     const RunOutcome& outcome) {
-    std::filesystem::create_directories(folder);
-    {
-        std::ofstream text(folder / "screen.txt", std::ios::binary);
-        text << screenText(surface);
+// Counts the steps of one dump and tells the one a test wants failed.
+class FaultPlan {
+public:
+    explicit FaultPlan(std::optional<DumpFault> fault) : fault_(fault) {}
+
+    // The error this step fails with, or 0 when it is to be carried out.
+    int next(DumpFault::Step step) {
+        if (!fault_ || fault_->step != step) return 0;
+        return ++taken_ == fault_->ordinal ? fault_->error : 0;
     }
-    writePng(folder / "screen.png", screenImage(surface));
-    std::ofstream state(folder / "state.json", std::ios::binary);
-    state << stateJson(surface, outcome).dump(2) << '\n';
-    if (!state) throw std::runtime_error("cannot write " + (folder / "state.json").string());
+
+private:
+    std::optional<DumpFault> fault_;
+    int taken_ = 0;
+};
+
+// One file of the dump: a new file beside its final name, written through
+// stdio, every write and the close checked. Whatever stands at the
+// temporary name when it goes is removed: the unfinished file, or after an
+// exchange the file it replaced.
+class DumpFile {
+public:
+    DumpFile(fs::path finalPath, FaultPlan& faults) : final_(std::move(finalPath)), faults_(faults) {
+        if (const int error = faults_.next(DumpFault::Step::Open)) fail(final_, "cannot write", error);
+        const std::string hidden = "." + final_.filename().string() + "." + std::to_string(::getpid());
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            temp_ = final_.parent_path() / (hidden + "-" + std::to_string(attempt) + ".tmp");
+            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 100)) fail(final_, "cannot write", errno);
+        }
+        stream_ = fopencookie(this, "w", {nullptr, &DumpFile::write, nullptr, &DumpFile::close});
+        if (!stream_) {
+            const int error = errno;
+            ::close(fd_);
+            ::unlink(temp_.c_str());
+            fail(final_, "cannot write", error);
+        }
+    }
+    DumpFile(const DumpFile&) = delete;
+    DumpFile& operator=(const DumpFile&) = delete;
+    ~DumpFile() {
+        if (stream_) std::fclose(stream_);
+        ::unlink(temp_.c_str());
+    }
+
+    std::FILE* stream() { return stream_; }
+    const fs::path& finalPath() const { return final_; }
+    const fs::path& tempPath() const { return temp_; }
+
+    // Closes the file. Throws DumpError when a write or the close failed,
+    // or with the writer's own reason when it gave up.
+    void finish(const char* gaveUp = nullptr) {
+        const bool writeFailed = std::ferror(stream_) != 0;
+        const bool closeFailed = std::fclose(stream_) != 0;
+        stream_ = nullptr;
+        if (error_ != 0) fail(final_, "cannot write", error_);
+        if (gaveUp) throw DumpError(final_.string() + ": cannot write: " + gaveUp);
+        if (writeFailed || closeFailed) fail(final_, "cannot write", EIO);
+    }
+
+private:
+    static ssize_t write(void* cookie, const char* data, std::size_t size) {
+        auto& file = *static_cast<DumpFile*>(cookie);
+        if (const int error = file.faults_.next(DumpFault::Step::Write)) return file.refuse(error);
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::write(file.fd_, data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return file.refuse(n < 0 ? errno : EIO);
+            done += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    static int close(void* cookie) {
+        auto& file = *static_cast<DumpFile*>(cookie);
+        const int error = file.faults_.next(DumpFault::Step::Close);
+        if (::close(file.fd_) != 0 && file.error_ == 0) file.error_ = errno;
+        if (error != 0 && file.error_ == 0) file.error_ = error;
+        return file.error_ == 0 ? 0 : -1;
+    }
+
+    // stdio takes a short count as a failed write.
+    ssize_t refuse(int error) {
+        if (error_ == 0) error_ = error;
+        errno = error;
+        return 0;
+    }
+
+    fs::path final_;
+    fs::path temp_;
+    FaultPlan& faults_;
+    int fd_ = -1;
+    std::FILE* stream_ = nullptr;
+    int error_ = 0;  // of the first write or close that failed
+};
+
+template <typename Write>
+void writeWhole(DumpFile& file, Write&& write) {
+    try {
+        write(file.stream());
+    } catch (const std::runtime_error& e) {
+        file.finish(e.what());
+    }
+    file.finish();
+}
+
+// How a file went into place, so that it can be taken back out.
+enum class Placed {
+    Exchanged,  // with what stood there, which now stands at the temporary name
+    New,        // nothing stood there
+    Replaced,   // over what stood there, on a file system that cannot exchange
+};
+
+void takeBack(const DumpFile& file, Placed placed) {
+    const char* temp = file.tempPath().c_str();
+    const char* final = file.finalPath().c_str();
+    if (placed == Placed::Exchanged) ::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_EXCHANGE);
+    if (placed == Placed::New) ::rename(final, temp);
+}
+
+// Renames every file into place, or none: a failure puts back what the
+// earlier renames replaced.
+void placeAll(const std::array<DumpFile*, 3>& files, FaultPlan& faults) {
+    std::vector<Placed> done;
+    for (DumpFile* file : files) {
+        const char* temp = file->tempPath().c_str();
+        const char* final = file->finalPath().c_str();
+        int error = faults.next(DumpFault::Step::Rename);
+        if (error == 0) {
+            if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_EXCHANGE) == 0) {
+                done.push_back(Placed::Exchanged);
+                continue;
+            }
+            error = errno;
+            const bool nothingThere = error == ENOENT;
+            if (nothingThere || error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+                if (::rename(temp, final) == 0) {
+                    done.push_back(nothingThere ? Placed::New : Placed::Replaced);
+                    continue;
+                }
+                error = errno;
+            }
+        }
+        for (std::size_t i = done.size(); i-- > 0;) takeBack(*files[i], done[i]);
+        fail(file->finalPath(), "cannot replace", error);
+    }
+}
+
+}  // namespace
+
+void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
+                     const RunOutcome& outcome, std::optional<DumpFault> fault) {
+    std::error_code madeError;
+    fs::create_directories(folder, madeError);
+    if (madeError) fail(folder, "cannot make the folder", madeError.value());
+    // A folder at a final name would be found only at the renames, with a
+    // file or two already replaced.
+    const std::array<fs::path, 3> paths = {folder / "screen.txt", folder / "screen.png",
+                                           folder / "state.json"};
+    for (const fs::path& path : paths) {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            fail(path, "cannot replace", EISDIR);
+    }
+
+    FaultPlan faults(fault);
+    DumpFile text(paths[0], faults);
+    writeWhole(text, [&](std::FILE* out) {
+        const std::string cells = screenText(surface);
+        std::fwrite(cells.data(), 1, cells.size(), out);
+    });
+    DumpFile picture(paths[1], faults);
+    writeWhole(picture, [&](std::FILE* out) { writePng(out, screenImage(surface)); });
+    DumpFile state(paths[2], faults);
+    writeWhole(state, [&](std::FILE* out) { writeStateJson(out, surface, outcome); });
+    placeAll({&text, &picture, &state}, faults);
 }
 
 }  // namespace wavesynth

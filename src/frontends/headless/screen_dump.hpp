@@ -1,11 +1,14 @@
 #pragma once
 
 // What the screen shows, as files: screen.txt (the character cells in UTF-8),
-// screen.png (an indexed PNG of the picture) and state.json.
+// screen.png (an indexed PNG of the picture) and state.json, replaced
+// together or not at all.
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 
 #include "frontends/headless/run_outcome.hpp"
 #include "plot/display_surface.hpp"
@@ -13,13 +16,37 @@
 
 namespace wavesynth {
 
+// The image as an 8-bit indexed PNG with the 16 standard colours. Throws
+// std::runtime_error when libpng fails (a write refused, no memory); the
+// FILE's error flag then tells a failed write.
+void writePng(std::FILE* file, const IndexedImage& image);
 void writePng(const std::filesystem::path& path, const IndexedImage& image);
 IndexedImage readPng(const std::filesystem::path& path);
 
-nlohmann::ordered_json stateJson(const DisplaySurface& surface, const RunOutcome& outcome);
+// A dump that could not be written: what() names the file and says why, on
+// one line.
+class DumpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
-// screen.txt, screen.png and state.json in the folder, made if missing.
+// A failure a test puts into a dump where a full disk or a refusing folder
+// would cause one: the Nth step of its kind, counted over the whole dump,
+// fails with the error. The files are opened, written, closed and renamed in
+// the order screen.txt, screen.png, state.json; a write is one buffer full.
+struct DumpFault {
+    enum class Step { Open, Write, Close, Rename };
+    Step step = Step::Write;
+    int ordinal = 1;
+    int error = ENOSPC;
+};
+
+// screen.txt, screen.png and state.json in the folder, made if missing. Each
+// is written beside its final name, and all three are renamed into place
+// once all three are complete; a symbolic link at a final name is replaced,
+// not written through. On any failure it throws DumpError and the folder
+// holds what it held before, its temporary files removed.
 void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& surface,
-                     const RunOutcome& outcome);
+                     const RunOutcome& outcome, std::optional<DumpFault> fault = std::nullopt);
 
 }  // namespace wavesynth

@@ -1,40 +1,27 @@
 #include "frontends/headless/script_host.hpp"
 
-#include <string>
-
 namespace wavesynth {
 
 Key ScriptHost::nextKey(CursorShape) {
-    if (keys_.empty()) throw RunAborted{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
+    if (next_ == keys_.size()) throw RunAborted{};
+    return keys_[next_++];
 }
 
 void ScriptHost::discardTypeAhead() {
-    discarded_ += keys_.size();
-    keys_.clear();
+    discarded_ += keys_.size() - next_;
+    next_ = keys_.size();
 }
 
 void ScriptHost::startTone(int frequencyHz, double durationTicks) {
-    nlohmann::ordered_json event;
-    event["type"] = "tone";
-    event["frequency"] = frequencyHz;
-    event["ticks"] = durationTicks;
-    events_.push_back(std::move(event));
+    events_.add(RunEvent::tone(frequencyHz, durationTicks));
 }
 
-void ScriptHost::ringBell() { events_.push_back({{"type", "bell"}}); }
+void ScriptHost::ringBell() { events_.add(RunEvent::bell()); }
 
 void ScriptHost::pause(std::chrono::milliseconds) {}
 
-void ScriptHost::faultReported(std::string_view message) {
-    nlohmann::ordered_json event;
-    event["type"] = "fault";
-    event["message"] = std::string(message);
-    events_.push_back(std::move(event));
-}
+void ScriptHost::faultReported(std::string_view message) { events_.add(RunEvent::fault(message)); }
 
-void ScriptHost::breakPressed() { events_.push_back({{"type", "break"}}); }
+void ScriptHost::breakPressed() { events_.add(RunEvent::breakPressed()); }
 
 }  // namespace wavesynth

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "dialogue/host.hpp"
+#include "frontends/headless/run_outcome.hpp"
 
 namespace wavesynth {
 
@@ -16,7 +15,7 @@ namespace wavesynth {
 // (RunAborted). Every tone, bell, fault and break is recorded as an event.
 class ScriptHost final : public Host {
 public:
-    explicit ScriptHost(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
+    explicit ScriptHost(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
@@ -27,13 +26,15 @@ public:
     void breakPressed() override;
 
     // Script keys never read: still queued, or discarded unread.
-    std::size_t keysLeft() const { return keys_.size() + discarded_; }
-    const nlohmann::ordered_json& events() const { return events_; }
+    std::size_t keysLeft() const { return keys_.size() - next_ + discarded_; }
+    const RunEvents& events() const { return events_; }
+    RunEvents takeEvents() { return std::move(events_); }
 
 private:
-    std::deque<Key> keys_;
+    std::vector<Key> keys_;
+    std::size_t next_ = 0;
     std::size_t discarded_ = 0;
-    nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
+    RunEvents events_;
 };
 
 }  // namespace wavesynth

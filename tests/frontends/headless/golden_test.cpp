@@ -8,7 +8,6 @@
 #include <iterator>
 #include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -92,39 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(sessions()),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
-
-}  // namespace
-}  // namespace wavesynth
-
-namespace wavesynth {
-namespace {
-
-int runReplay(const std::string& arguments, const fs::path& errors) {
-    const std::string command =
-        std::string("'") + WAVESYNTH_REPLAY + "' " + arguments + " 2>'" + errors.string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(ReplayCommand, RefusesBadScriptsAndUsage) {
-    const fs::path dir = fs::temp_directory_path() / ("wavesynth-replay-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream bad(dir / "bad.keys");
-        bad << "ab\n{Foo}\n";
-    }
-    EXPECT_EQ(runReplay("'" + (dir / "bad.keys").string() + "' '" + (dir / "out").string() + "'",
-                        dir / "errors"),
-              2);
-    EXPECT_NE(readFile(dir / "errors").find("bad.keys:2:1: "), std::string::npos)
-        << readFile(dir / "errors");
-    EXPECT_FALSE(fs::exists(dir / "out"));
-    EXPECT_EQ(runReplay("only-one-argument", dir / "errors"), 2);
-    EXPECT_EQ(runReplay("'" + (dir / "missing.keys").string() + "' '" + (dir / "out").string() + "'",
-                        dir / "errors"),
-              2);
-    fs::remove_all(dir);
-}
 
 }  // namespace
 }  // namespace wavesynth

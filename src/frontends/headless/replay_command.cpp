@@ -1,0 +1,96 @@
+#include "frontends/headless/replay_command.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/charset.hpp"
+#include "pc/key_script.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+// The script's text, or why it cannot be read; the name says which script
+// in messages.
+std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& shownName) {
+    const auto refusal = [&](std::string_view why) {
+        return ScriptRefusal{shownName + ": " + std::string(why)};
+    };
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        if (errno == EBADF) return refusal("closed");
+        return refusal(std::string("cannot read: ") + std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) return refusal("a folder, not a key script");
+
+    std::string text;
+    constexpr std::size_t chunk = 1 << 16;
+    for (;;) {
+        const std::size_t had = text.size();
+        text.resize(had + chunk);
+        const ssize_t n = ::read(fd, text.data() + had, chunk);
+        if (n < 0 && errno == EINTR) {
+            text.resize(had);
+            continue;
+        }
+        if (n < 0) return refusal(std::string("cannot read: ") + std::strerror(errno));
+        text.resize(had + static_cast<std::size_t>(n));
+        if (n == 0) return text;
+        if (text.size() > maxScriptBytes) {
+            return refusal("longer than " + std::to_string(maxScriptBytes) +
+                           " bytes, more than a key script can be");
+        }
+    }
+}
+
+std::variant<std::string, ScriptRefusal> readScript(const std::string& name) {
+    if (name == "-") return readScript(STDIN_FILENO, "standard input");
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ScriptRefusal{name + ": cannot open: " + std::strerror(errno)};
+    auto text = readScript(fd, name);
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name) {
+    KeyScriptResult parsed;
+    {
+        auto text = readScript(name);
+        if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
+        parsed = parseKeyScript(std::get<std::string>(text));
+    }
+    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+        const std::string shownName = name == "-" ? "standard input" : name;
+        return ScriptRefusal{shownName + ':' + std::to_string(error->line) + ':' +
+                             std::to_string(error->column) + ": " + error->message};
+    }
+    return std::get<std::vector<Key>>(std::move(parsed));
+}
+
+std::string escapedForTerminal(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        const Utf8Character c = decodeUtf8(text);
+        const bool control = c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value < 0xA0);
+        if (c.valid && !control) {
+            shown.append(text.substr(0, c.length));
+        } else {
+            for (const char byte : text.substr(0, c.length)) {
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
+                shown += escape;
+            }
+        }
+        text.remove_prefix(c.length);
+    }
+    return shown;
+}
+
+}  // namespace wavesynth
