@@ -54,21 +54,6 @@ std::map<std::string, std::string> entries(const fs::path& folder) {
 // Sets the terminal's title and clears the screen, if printed raw.
 const std::string hostileName = "a\x1B]0;owned\x07\x1B[2J";
 
-// Number of times the text occurs in the file, read a piece at a time.
-std::size_t occurrences(const fs::path& path, const std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    std::string carry;
-    std::string piece(1 << 20, '\0');
-    std::size_t count = 0;
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-        const std::string window = carry + piece.substr(0, static_cast<std::size_t>(in.gcount()));
-        for (std::size_t at = window.find(text); at != std::string::npos; at = window.find(text, at + 1))
-            ++count;
-        carry = window.substr(window.size() - std::min(window.size(), text.size() - 1));
-    }
-    return count;
-}
-
 struct RunnerCase {
     const char* what;
     // Makes what the case needs in the scratch folder.
@@ -178,10 +163,25 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
          "k '" + hostileName + "'", 1, shown + "/state.json: cannot replace: Is a directory"},
         {"ten million keys, within 1 GiB", file("ten", tenMillion), "ten out", 0, "",
          [](const fs::path& dir) {
-             // 255 characters fill the reply; every other key rings the bell.
-             const std::string state = readFile(dir / "out" / "state.json").substr(0, 200);
-             EXPECT_NE(state.find("\"keysLeft\": 0,"), std::string::npos) << state;
-             EXPECT_EQ(occurrences(dir / "out" / "state.json", "\"bell\""), 10'000'000U - 255U);
+             // 255 characters fill the reply; every other key rings the bell:
+             // the list of events holds that many bells and nothing else.
+             const fs::path path = dir / "out" / "state.json";
+             std::ifstream in(path, std::ios::binary);
+             std::string start(200, '\0');
+             in.read(start.data(), static_cast<std::streamsize>(start.size()));
+             EXPECT_NE(start.find("\"keysLeft\": 0,"), std::string::npos) << start;
+             const std::string listStart = "\"events\": [\n";
+             const std::string header = start.substr(0, start.find(listStart) + listStart.size());
+             const std::string bell = "    {\n      \"type\": \"bell\"\n    }";
+             const std::string footer = "\n  ]\n}\n";
+             const std::string end = ",\n" + bell + footer;
+             const std::size_t bells = 10'000'000 - 255;
+             EXPECT_EQ(fs::file_size(path),
+                       header.size() + bells * bell.size() + (bells - 1) * 2 + footer.size());
+             in.seekg(-static_cast<std::streamoff>(end.size()), std::ios::end);
+             std::string tail(end.size(), '\0');
+             in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+             EXPECT_EQ(tail, end);
          },
          "1048576"},
         {"out of memory", file("ten", tenMillion), "ten out", 1, "wavesynth-replay: out of memory",
