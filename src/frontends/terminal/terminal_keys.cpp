@@ -122,14 +122,15 @@ Step controlSequence(std::string_view bytes, bool final) {
         if (k >= 'A' && k <= 'E') return {4, pressed(functionKey(k - 'A' + 1), {})};
         return {3, std::nullopt};
     }
+    // A run as long as the longest sequence is noise, cut there whether its
+    // bytes came in one read or in many; what follows starts anew.
+    const std::size_t end = std::min(bytes.size(), longestSequence);
     std::size_t at = 2;
-    while (at < bytes.size() && isParameter(bytes[at])) ++at;
+    while (at < end && isParameter(bytes[at])) ++at;
     const std::size_t parametersEnd = at;
-    while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
-    if (at == bytes.size()) {
-        if (final || at >= longestSequence) return {at, std::nullopt};
-        return needMore;
-    }
+    while (at < end && isIntermediate(bytes[at])) ++at;
+    if (at == longestSequence) return {at, std::nullopt};
+    if (at == bytes.size()) return final ? Step{at, std::nullopt} : needMore;
     if (!isFinal(bytes[at])) return {at, std::nullopt};  // broken off: the byte starts anew
     const Step noKey{at + 1, std::nullopt};
     if (at != parametersEnd) return noKey;
@@ -157,12 +158,13 @@ Step controlSequence(std::string_view bytes, bool final) {
 
 // "ESC O final", optionally with a modifier digit before the final byte.
 Step singleShift(std::string_view bytes, bool final) {
+    const std::size_t end = std::min(bytes.size(), longestSequence);
     std::size_t at = 2;
-    while (at < bytes.size() && isParameter(bytes[at])) ++at;
+    while (at < end && isParameter(bytes[at])) ++at;
+    if (at == longestSequence) return {at, std::nullopt};
     if (at == bytes.size()) {
         if (at == 2) return final ? Step{2, altKey('O')} : needMore;
-        if (final || at >= longestSequence) return {at, std::nullopt};
-        return needMore;
+        return final ? Step{at, std::nullopt} : needMore;
     }
     if (!isFinal(bytes[at])) return {at, std::nullopt};
     const Step noKey{at + 1, std::nullopt};

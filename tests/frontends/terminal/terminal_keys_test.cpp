@@ -134,12 +134,23 @@ TEST(TerminalKeys, EscAloneAndUnknownSequences) {
         {"\x1b[12\003", {ch(3)}},  // a control byte breaks off a sequence and counts
         {"\x1b[1;5", {}},          // cut off, and nothing more came
     });
-    // Parameter bytes without end are dropped once they exceed any key's length.
-    TerminalKeyDecoder decoder;
-    decoder.feed("\x1b[" + std::string(40, '1'));
-    EXPECT_FALSE(decoder.next().has_value());
-    decoder.feed("a");
-    ASSERT_EQ(decoder.next(), ch('a'));
+    // Parameter bytes without end are dropped once they reach any key's
+    // length, however the reads cut them; what follows starts anew.
+    for (const std::string_view introducer : {"\x1b[", "\x1bO"}) {
+        const std::string bytes = std::string(introducer) + std::string(40, '1') + "a";
+        std::vector<Key> keys(10, ch('1'));
+        keys.push_back(ch('a'));
+        EXPECT_EQ(describe(decodeTerminalKeys(bytes)), describe(keys)) << printable(bytes);
+        for (const std::size_t cut : {3U, 31U, 32U, 33U, 37U}) {
+            TerminalKeyDecoder decoder;
+            std::vector<Key> split;
+            for (const std::string& piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
+                decoder.feed(piece);
+                while (const auto key = decoder.next()) split.push_back(*key);
+            }
+            EXPECT_EQ(describe(split), describe(keys)) << printable(bytes) << " cut at " << cut;
+        }
+    }
 }
 
 TEST(TerminalKeys, SequencesInPiecesWaitForTheRest) {
