@@ -241,8 +241,11 @@ public:
         for (int k = 0; k < pcKeyCount; ++k) {
             std::string name(keyName(static_cast<PcKey>(k)));
             if (name.size() == 1) name[0] = upperCase(name[0]);
-            for (const std::string_view held : modifiers)
-                offer("{" + std::string(held) + name + "}");
+            for (const std::string_view held : modifiers) {
+                std::string text = "{";
+                text.append(held).append(name) += '}';
+                offer(text);
+            }
         }
         for (int code = 1; code < 256; ++code) offer("{Chr " + std::to_string(code) + "}");
     }
@@ -292,8 +295,8 @@ std::string keyScriptText(Key key, std::uint32_t count) {
     if (one.empty()) return text;
     while (count > 0) {
         const std::uint32_t presses = std::min(count, maxKeyRepeat);
-        const std::string repeated =
-            "{" + std::string(repeatableName(one)) + "*" + std::to_string(presses) + "}";
+        std::string repeated = "{";
+        repeated.append(repeatableName(one)).append("*").append(std::to_string(presses)) += '}';
         if (presses * one.size() <= repeated.size()) {
             for (std::uint32_t i = 0; i < presses; ++i) text += one;
         } else {

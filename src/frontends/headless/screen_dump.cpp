@@ -131,7 +131,8 @@ class DumpFile {
 public:
     DumpFile(fs::path finalPath, FaultPlan& faults) : final_(std::move(finalPath)), faults_(faults) {
         if (const int error = faults_.next(DumpFault::Step::Open)) fail(final_, "cannot write", error);
-        const std::string hidden = "." + final_.filename().string() + "." + std::to_string(::getpid());
+        std::string hidden = ".";
+        hidden.append(final_.filename().string()).append(".").append(std::to_string(::getpid()));
         for (int attempt = 0; fd_ < 0; ++attempt) {
             temp_ = final_.parent_path() / (hidden + "-" + std::to_string(attempt) + ".tmp");
             fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
