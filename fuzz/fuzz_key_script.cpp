@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = keyScriptText(keys);
     const KeyScriptResult again = parseKeyScript(written);
     const auto* keysAgain = std::get_if<std::vector<Key>>(&again);
-    if (!keysAgain) finding("keys written back as a script do not parse: " + written.substr(0, 200));
+    if (!keysAgain)
+        finding("keys written back as a script do not parse: " + written.substr(0, 200));
     if (*keysAgain != keys) finding("keys written back as a script parse to other keys");
     return 0;
 }

@@ -24,6 +24,7 @@ using wavesynth::fuzz::finding;
 
 // The key codes worth the fuzzer's while: every kind of key the translator
 // tells apart; a raw code stands for the rest.
+// clang-format off
 constexpr std::array interesting = {
     SDLK_a, SDLK_c, SDLK_m, SDLK_q, SDLK_z, SDLK_0, SDLK_2, SDLK_6, SDLK_9, SDLK_MINUS,
     SDLK_EQUALS, SDLK_LEFTBRACKET, SDLK_BACKSLASH, SDLK_RIGHTBRACKET, SDLK_SPACE, SDLK_QUOTE,
@@ -33,6 +34,7 @@ constexpr std::array interesting = {
     SDLK_KP_0, SDLK_KP_5, SDLK_KP_8, SDLK_KP_PERIOD, SDLK_KP_PLUS, SDLK_PAUSE,
     SDLK_PRINTSCREEN, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT,
     SDLK_MODE, SDLK_CAPSLOCK, SDLK_UNKNOWN};
+// clang-format on
 
 SDL_Keycode keycode(FuzzedDataProvider& input) {
     const auto pick = input.ConsumeIntegralInRange<std::size_t>(0, interesting.size());

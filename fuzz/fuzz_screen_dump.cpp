@@ -39,7 +39,8 @@ using namespace wavesynth;
 using wavesynth::fuzz::finding;
 namespace fs = std::filesystem;
 
-const fs::path folder = fs::temp_directory_path() / ("wavesynth-fuzz-dump-" + std::to_string(::getpid()));
+const fs::path folder =
+    fs::temp_directory_path() / ("wavesynth-fuzz-dump-" + std::to_string(::getpid()));
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -111,10 +112,13 @@ RunOutcome outcomeOf(FuzzedDataProvider& input) {
             break;
         }
         case 1: event = RunEvent::bell(); break;
-        case 2: event = RunEvent::fault(messages[input.ConsumeIntegralInRange<std::size_t>(0, 3)]); break;
+        case 2:
+            event = RunEvent::fault(messages[input.ConsumeIntegralInRange<std::size_t>(0, 3)]);
+            break;
         default: event = RunEvent::breakPressed(); break;
         }
-        for (int times = input.ConsumeIntegralInRange(1, 3); times > 0; --times) outcome.events.add(event);
+        for (int times = input.ConsumeIntegralInRange(1, 3); times > 0; --times)
+            outcome.events.add(event);
     }
     return outcome;
 }
@@ -124,7 +128,8 @@ void checkText(const DisplaySurface& surface, const std::string& text) {
     for (int row = 1; row <= surface.rows(); ++row) {
         for (int column = 1; column <= 80; ++column) {
             const Utf8Character c = decodeUtf8(rest);
-            if (!c.valid || c.value == '\n') finding("screen.txt: a row shorter than 80 characters");
+            if (!c.valid || c.value == '\n')
+                finding("screen.txt: a row shorter than 80 characters");
             rest.remove_prefix(c.length);
             if (surface.mode() == ScreenMode::Text) {
                 const std::uint8_t code = surface.textCell(row, column);
@@ -157,10 +162,12 @@ void checkState(const DisplaySurface& surface, const RunOutcome& outcome) {
     const auto state = nlohmann::json::parse(readFile(folder / "state.json"));
     const bool exited = outcome.exitStatus.has_value();
     if (state.at("mode") != (surface.mode() == ScreenMode::Text ? "text" : "graphics") ||
-        state.at("rows") != surface.rows() || state.at("cursor").at("row") != surface.cursor().row ||
+        state.at("rows") != surface.rows() ||
+        state.at("cursor").at("row") != surface.cursor().row ||
         state.at("cursor").at("column") != surface.cursor().column ||
         state.at("status") != (exited ? "exited" : "waiting") ||
-        (exited ? state.at("exitStatus") != *outcome.exitStatus : !state.at("exitStatus").is_null()) ||
+        (exited ? state.at("exitStatus") != *outcome.exitStatus
+                : !state.at("exitStatus").is_null()) ||
         state.at("keysLeft") != outcome.keysLeft)
         finding("state.json: not the state");
     const auto& events = state.at("events");
@@ -204,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<DumpFault> fault;
     if (input.ConsumeBool()) {
         const auto step = static_cast<DumpFault::Step>(input.ConsumeIntegralInRange(0, 3));
-        fault = DumpFault{step, input.ConsumeIntegralInRange(1, 6), input.PickValueInArray({ENOSPC, EIO, EACCES})};
+        fault = DumpFault{step, input.ConsumeIntegralInRange(1, 6),
+                          input.PickValueInArray({ENOSPC, EIO, EACCES})};
     }
 
     // The folder holds whatever the last input left there.

@@ -37,7 +37,8 @@ char32_t glyph(FuzzedDataProvider& input) {
 
 std::uint32_t colour(FuzzedDataProvider& input, ColourDepth depth) {
     if (input.ConsumeBool()) return defaultColour;
-    if (depth == ColourDepth::Palette256) return input.ConsumeIntegralInRange<std::uint32_t>(16, 255);
+    if (depth == ColourDepth::Palette256)
+        return input.ConsumeIntegralInRange<std::uint32_t>(16, 255);
     return input.ConsumeIntegralInRange<std::uint32_t>(0, 0xFFFFFF);
 }
 
@@ -55,9 +56,8 @@ TerminalCursor cursor(FuzzedDataProvider& input, int columns, int rows) {
 
 // What a cell shows: a control character goes out as U+FFFD.
 TerminalCell shown(TerminalCell c) {
-    const bool control =
-        c.glyph < 0x20 || (c.glyph >= 0x7F && c.glyph < 0xA0) ||
-        (c.glyph >= 0xD800 && c.glyph < 0xE000) || c.glyph > 0x10FFFF;
+    const bool control = c.glyph < 0x20 || (c.glyph >= 0x7F && c.glyph < 0xA0) ||
+                         (c.glyph >= 0xD800 && c.glyph < 0xE000) || c.glyph > 0x10FFFF;
     if (control) c.glyph = U'\uFFFD';
     return c;
 }
@@ -112,10 +112,11 @@ private:
 
     // ESC [ then parameters, an optional blank and a final byte.
     void sequence() {
-        if (bytes_.size() < 2 || bytes_[1] != '[') finding("an escape that starts no control sequence");
+        if (bytes_.size() < 2 || bytes_[1] != '[')
+            finding("an escape that starts no control sequence");
         std::size_t at = 2;
-        while (at < bytes_.size() && ((bytes_[at] >= '0' && bytes_[at] <= '9') || bytes_[at] == ';' ||
-                                      bytes_[at] == '?' || bytes_[at] == ' '))
+        while (at < bytes_.size() && ((bytes_[at] >= '0' && bytes_[at] <= '9') ||
+                                      bytes_[at] == ';' || bytes_[at] == '?' || bytes_[at] == ' '))
             ++at;
         if (at == bytes_.size()) finding("a control sequence cut off");
         const std::string parameters(bytes_.substr(2, at - 2));
@@ -173,7 +174,8 @@ private:
             if (at >= values.size() || values[at] != given) finding("a colour of another form");
             ++at;
             const int needed = depth_ == ColourDepth::Palette256 ? 2 : 4;
-            if (at + static_cast<std::size_t>(needed) > values.size()) finding("a colour cut short");
+            if (at + static_cast<std::size_t>(needed) > values.size())
+                finding("a colour cut short");
             if (values[at] != (depth_ == ColourDepth::Palette256 ? 5 : 2))
                 finding("a colour of the other depth");
             std::uint32_t value = 0;
@@ -193,7 +195,8 @@ private:
     void character() {
         const Utf8Character c = decodeUtf8(bytes_);
         if (!c.valid) finding("bytes that are no UTF-8");
-        if (c.value < 0x20 || (c.value >= 0x7F && c.value < 0xA0)) finding("a control character sent");
+        if (c.value < 0x20 || (c.value >= 0x7F && c.value < 0xA0))
+            finding("a control character sent");
         bytes_.remove_prefix(c.length);
         if (row_ < 0) finding("a character written where the cursor's place is not known");
         if (!foreground_ || !background_) finding("a character written before its colours");

@@ -78,7 +78,8 @@ std::string escapedForTerminal(std::string_view text) {
     std::string shown;
     while (!text.empty()) {
         const Utf8Character c = decodeUtf8(text);
-        const bool control = c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value < 0xA0);
+        const bool control =
+            c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value < 0xA0);
         if (c.valid && !control) {
             shown.append(text.substr(0, c.length));
         } else {

@@ -15,9 +15,9 @@ struct RunEvent {
     enum class Type : std::uint8_t { Tone, Bell, Fault, Break };
 
     Type type = Type::Bell;
-    int frequencyHz = 0;      // a tone's
-    double durationTicks = 0; // a tone's
-    std::string_view message; // a fault's
+    int frequencyHz = 0;       // a tone's
+    double durationTicks = 0;  // a tone's
+    std::string_view message;  // a fault's
 
     static RunEvent tone(int frequencyHz, double durationTicks) {
         return {Type::Tone, frequencyHz, durationTicks, {}};

@@ -38,8 +38,8 @@ void quietPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 void writePng(std::FILE* file, const IndexedImage& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError,
-                                              quietPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -129,8 +129,10 @@ private:
 // exchange the file it replaced.
 class DumpFile {
 public:
-    DumpFile(fs::path finalPath, FaultPlan& faults) : final_(std::move(finalPath)), faults_(faults) {
-        if (const int error = faults_.next(DumpFault::Step::Open)) fail(final_, "cannot write", error);
+    DumpFile(fs::path finalPath, FaultPlan& faults)
+        : final_(std::move(finalPath)), faults_(faults) {
+        if (const int error = faults_.next(DumpFault::Step::Open))
+            fail(final_, "cannot write", error);
         std::string hidden = ".";
         hidden.append(final_.filename().string()).append(".").append(std::to_string(::getpid()));
         for (int attempt = 0; fd_ < 0; ++attempt) {

@@ -143,8 +143,7 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
         folderAt("a folder at state.json", "state.json"),
         {"OUTDIR a file", with(file("f", "a file")), "k f", 1,
          "wavesynth-replay: f: cannot make the folder: Not a directory"},
-        {"a link at screen.txt",
-         with([](const fs::path& dir) {
+        {"a link at screen.txt", with([](const fs::path& dir) {
              writeFile(dir / "target", "keep me");
              fs::remove(dir / "out" / "screen.txt");
              fs::create_symlink("../target", dir / "out" / "screen.txt");
@@ -154,12 +153,13 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
              aFreshDump(dir);
              EXPECT_EQ(readFile(dir / "target"), "keep me");
          }},
-        {"control characters in a script's name", with(file(hostileName + ".keys", "}")), named + " out",
-         2, shown + ".keys:1:1: '}' outside a key name"},
+        {"control characters in a script's name", with(file(hostileName + ".keys", "}")),
+         named + " out", 2, shown + ".keys:1:1: '}' outside a key name"},
         {"control characters in a missing script's name", earlierDump, named + " out", 2,
          shown + ".keys: cannot open: No such file or directory"},
-        {"control characters in the name of a refusing OUTDIR",
-         with([](const fs::path& dir) { fs::create_directories(dir / hostileName / "state.json"); }),
+        {"control characters in the name of a refusing OUTDIR", with([](const fs::path& dir) {
+             fs::create_directories(dir / hostileName / "state.json");
+         }),
          "k '" + hostileName + "'", 1, shown + "/state.json: cannot replace: Is a directory"},
         {"ten million keys, within 1 GiB", file("ten", tenMillion), "ten out", 0, "",
          [](const fs::path& dir) {
@@ -230,7 +230,9 @@ TEST(ReplayCommand, MessagesShowControlCharactersEscaped) {
         {"a\x1B[2Jb", "a\\x1B[2Jb"},
         {"tab\there", "tab\\x09here"},
         {"\x7F", "\\x7F"},
-        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // the one-character CSI
+        {"\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},                    // the one-character CSI
         {"\xFF\xE2\x98", "\\xFF\\xE2\\x98"},  // no UTF-8 at all
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(escapedForTerminal(text), shown);

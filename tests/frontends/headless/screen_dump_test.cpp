@@ -102,8 +102,8 @@ protected:
     }
     ~ScreenDump() override { fs::remove_all(root_); }
 
-    const fs::path root_ = fs::temp_directory_path() /
-                           ("wavesynth-dump-test-" + std::to_string(::getpid()));
+    const fs::path root_ =
+        fs::temp_directory_path() / ("wavesynth-dump-test-" + std::to_string(::getpid()));
     const fs::path folder_ = root_ / "out";
     // The dump the folder holds before (a fault report in text mode) and
     // the one written over it (a graph).
@@ -168,7 +168,8 @@ TEST_F(ScreenDump, AFailedStepLeavesTheFolderAsItWas) {
                         if (message.starts_with((folder_ / name).string() + ": ")) named = name;
                     }
                     EXPECT_NE(named, "") << where << ": " << message;
-                    const std::string reason = std::string(kind.what) + ": " + std::strerror(kind.error);
+                    const std::string reason =
+                        std::string(kind.what) + ": " + std::strerror(kind.error);
                     EXPECT_TRUE(message.ends_with(reason)) << where << ": " << message;
                     EXPECT_EQ(entries(folder_), held) << where;
                     failedFiles.push_back(named);
