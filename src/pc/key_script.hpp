@@ -42,7 +42,8 @@ KeyScriptResult parseKeyScript(std::string_view utf8Text);
 // Every key a PC keyboard gives has a text; a key no script can name (a
 // character of code 0, an extended code of no key) gives an empty text.
 std::string keyScriptText(Key key, std::uint32_t count = 1);
-// A whole script for the keys, runs of one key written as {Name*N}.
+// A whole script for the keys, runs of one key written as {Name*N} (where that is
+// shorter than the presses one by one).
 std::string keyScriptText(const std::vector<Key>& keys);
 
 }  // namespace wavesynth
