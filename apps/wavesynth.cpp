@@ -1,7 +1,11 @@
 // wavesynth: the program, in a desktop window where there is a display and
-// in the terminal where there is none.
+// in the terminal where there is none, or where the options say.
+
+#include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
 #include "frontends/window/window_frontend.hpp"
@@ -10,13 +14,113 @@
 #include "frontends/terminal/terminal_frontend.hpp"
 #endif
 
-int main() {
+namespace {
+
+constexpr int usageError = 2;
+
+enum class Frontend { Automatic, Window, Terminal };
+
+struct Options {
+    Frontend frontend = Frontend::Automatic;
+    bool fullscreen = false;
+};
+
+void printHelp() {
+    std::fputs(
+        "Usage: wavesynth [OPTION]...\n"
+        "Add up to ten sine and cosine waves, typed in a question-and-answer dialogue,\n"
+        "and plot the complex wave with its components.\n"
+        "\n"
+        "      --window        run in a desktop window (an error where none can be opened)\n"
+        "      --terminal      run in this terminal, even where there is a desktop\n"
+        "      --fullscreen    fill the desktop with the window: the screen magnified by\n"
+        "                        the largest whole factor that fits, centred on black\n"
+        "      --help          display this help and exit\n"
+        "      --version       output version information and exit\n"
+        "\n"
+        "Without --window or --terminal, wavesynth opens a window where there is a\n"
+        "display (X11 or Wayland) and runs in the terminal elsewhere.\n"
+        "\n"
+        "Exit status: 0 after Q, Ctrl+C or Ctrl+Break (and when the window is closed),\n"
+        "1 after a fault report or when the program cannot run here, 2 for a usage\n"
+        "error.\n"
+        "\n"
+        "Headless runs and key scripts: see wavesynth-replay(1).\n",
+        stdout);
+}
+
+[[noreturn]] void usageFailure(const char* message) {
+    if (message) std::fprintf(stderr, "wavesynth: %s\n", message);
+    std::fputs("Usage: wavesynth [--window | --terminal] [--fullscreen]\n"
+               "Try 'wavesynth --help' for more information.\n",
+               stderr);
+    std::exit(usageError);
+}
+
+// The options, GNU style; --help and --version are answered here and end
+// the program, and so does a usage error.
+Options parseOptions(int argc, char** argv) {
+    enum : int { help = 256, version, window, terminal, fullscreen };
+    static const option longOptions[] = {
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version},
+        {"window", no_argument, nullptr, window},
+        {"terminal", no_argument, nullptr, terminal},
+        {"fullscreen", no_argument, nullptr, fullscreen},
+        {nullptr, 0, nullptr, 0},
+    };
+    Options options;
+    bool windowAsked = false, terminalAsked = false;
+    for (;;) {
+        // getopt_long says what was wrong with an option itself.
+        const int got = getopt_long(argc, argv, "", longOptions, nullptr);
+        if (got == -1) break;
+        switch (got) {
+        case help: printHelp(); std::exit(0);
+        case version: std::puts("wavesynth " WAVESYNTH_VERSION); std::exit(0);
+        case window: windowAsked = true; break;
+        case terminal: terminalAsked = true; break;
+        case fullscreen: options.fullscreen = true; break;
+        default: usageFailure(nullptr);
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "wavesynth: unexpected argument '%s'\n", argv[optind]);
+        usageFailure(nullptr);
+    }
+    if (windowAsked && terminalAsked) usageFailure("--window and --terminal exclude each other");
+    if (terminalAsked && options.fullscreen) usageFailure("--fullscreen is for the window");
+    if (windowAsked) options.frontend = Frontend::Window;
+    if (terminalAsked) options.frontend = Frontend::Terminal;
+    return options;
+}
+
+[[maybe_unused]] int noFrontend(const char* what) {
+    std::fprintf(stderr, "wavesynth: this build has no %s frontend\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+
+    if (options.frontend != Frontend::Terminal) {
 #if defined(WAVESYNTH_HAVE_WINDOW)
-    if (auto status = wavesynth::runInWindow()) return *status;
-#endif
-#if defined(WAVESYNTH_HAVE_TERMINAL)
-    return wavesynth::runInTerminal();
+        wavesynth::WindowOptions window;
+        window.fullscreen = options.fullscreen;
+        window.required = options.frontend == Frontend::Window;
+        if (const std::optional<int> status = wavesynth::runInWindow(window)) return *status;
 #else
+        if (options.frontend == Frontend::Window) return noFrontend("window");
+#endif
+    }
+#if defined(WAVESYNTH_HAVE_TERMINAL)
+    wavesynth::TerminalOptions terminal;
+    terminal.required = options.frontend == Frontend::Terminal;
+    return wavesynth::runInTerminal(terminal);
+#else
+    if (options.frontend == Frontend::Terminal) return noFrontend("terminal");
     std::fputs("wavesynth: cannot open a window here, and this build has no terminal frontend\n",
                stderr);
     return 1;

@@ -14,11 +14,13 @@
 #   - Q ends the program with exit status 0, and so do Ctrl+C and Ctrl+Break
 #     in a reply, and SDL's quit event (closing the window, here SIGTERM);
 #   - a fault's report shows (the text screen, letterboxed) and its key ends
-#     the program with exit status 1.
+#     the program with exit status 1;
+#   - --fullscreen takes the whole desktop and shows the screen at the
+#     largest whole factor, centred on black.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
-for tool in Xvfb xdotool import convert compare identify od; do
+for tool in Xvfb xdotool xprop matchbox-window-manager import convert compare identify od; do
   command -v "$tool" >/dev/null ||
     { echo "window check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
 done
@@ -26,9 +28,11 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 finish() {
   local status=$?
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   if [ "$status" -ne 0 ]; then
     echo "window check: FAILED; screenshots, keys and the program's output are in $work"
@@ -89,9 +93,10 @@ press() {  # X key names
   done
 }
 
-start_app() {
+start_app() {  # name, options
   : >"$work/keys"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" >"$work/app.log" 2>&1 &
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" "${@:2}" \
+    >"$work/app.log" 2>&1 &
   app_pid=$!
   window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
     head -n1)" || fail "no window titled wavesynth appeared"
@@ -222,5 +227,33 @@ start_app quit
 typed 3
 kill -TERM "$app_pid"
 wait_exit "quit in a reply" 0
+
+# --fullscreen: the window takes the whole desktop, which needs a window
+# manager (the rest of the check runs without one, so that the window keeps
+# the size the program gives it); the screen is magnified by the largest
+# whole factor, 2 on 1600 x 1200, and centred on black.
+matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+wm_pid=$!
+sleep 1
+start_app fullscreen --fullscreen
+for _ in $(seq 50); do
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
+  sleep 0.1
+done
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+  fail "--fullscreen: the window is not in the desktop's full-screen state"
+press Return Return Return Return Return Return Return Return Return Return Return Return Return \
+  Return Return
+compare_screen fullscreen
+[ "$(identify -format '%wx%h' "$work/fullscreen-window.png")" = 1600x1200 ] ||
+  fail "--fullscreen: the window is not the whole 1600x1200 screen"
+for band in 160x1200+0+0 160x1200+1440+0 1600x120+0+0 1600x120+0+1080; do
+  [ "$(convert "$work/fullscreen-window.png" -crop "$band" -format '%[max]' info:)" = 0 ] ||
+    fail "--fullscreen: the margin $band is not black"
+done
+press space; typed Q; press Return
+wait_exit "--fullscreen session" 0
+kill "$wm_pid"
+wm_pid=""
 
 echo "window check: passed"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "pc/key.hpp"
@@ -64,5 +66,9 @@ inline int millisecondsUntil(std::chrono::steady_clock::time_point when) {
 // Thrown by a Host when it can never deliver another key; it unwinds the run
 // past the program's own handling. Not a fault of the program.
 struct RunAborted {};
+
+// Puts a host of the caller's around a frontend's own for the run (a
+// recorder of the keys read, say); it keeps a reference to the inner host.
+using HostWrapper = std::function<std::unique_ptr<Host>(Host& inner)>;
 
 }  // namespace wavesynth

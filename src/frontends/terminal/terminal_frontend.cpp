@@ -36,9 +36,13 @@ bool takesCursorShapes() {
 
 }  // namespace
 
-int runInTerminal() {
+int runInTerminal(const TerminalOptions& options) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::fputs("wavesynth: no display for a window, and no terminal to run in\n", stderr);
+        std::fputs(options.required
+                       ? "wavesynth: cannot run in the terminal: standard input and output "
+                         "must both be a terminal\n"
+                       : "wavesynth: no display for a window, and no terminal to run in\n",
+                   stderr);
         return 1;
     }
     // Opened first, so that whatever the audio system has to say lands on
@@ -50,9 +54,11 @@ int runInTerminal() {
         const TerminalSession session(shapes);
         const TerminalSize size = session.size();
         TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
-        TerminalHost host(session, screen, surface, std::move(tones));
+        TerminalHost terminalHost(session, screen, surface, std::move(tones));
+        const std::unique_ptr<Host> wrapped =
+            options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
         try {
-            return runProgram(surface, host);
+            return runProgram(surface, wrapped ? *wrapped : terminalHost);
         } catch (const RunAborted&) {
             return 1;  // the terminal went away
         }

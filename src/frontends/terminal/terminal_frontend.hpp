@@ -1,10 +1,20 @@
 #pragma once
 
+#include "dialogue/host.hpp"
+
 namespace wavesynth {
+
+struct TerminalOptions {
+    // The terminal was asked for by name, not taken for want of a display:
+    // the message for a missing terminal then speaks of the terminal alone.
+    bool required = false;
+    // Put around the terminal's host for the run, when given.
+    HostWrapper wrapHost;
+};
 
 // Runs the program in the terminal it was started from and returns its exit
 // status; 1 with a one-line message when standard input or output is not a
 // terminal.
-int runInTerminal();
+int runInTerminal(const TerminalOptions& options = {});
 
 }  // namespace wavesynth

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "dialogue/program.hpp"
 #include "frontends/audio/quiet_errors.hpp"
@@ -74,43 +76,54 @@ SDL_Point openingSize() {
 
 }  // namespace
 
-std::optional<int> runInWindow() {
+std::optional<int> runInWindow(const WindowOptions& options) {
+    const auto noWindow = [&](const std::string& reason) -> std::optional<int> {
+        if (!options.required) return std::nullopt;
+        std::fprintf(stderr, "wavesynth: cannot open a window: %s\n", reason.c_str());
+        return 1;
+    };
+
     // A desktop program, not a game: it lets the screen saver and the
     // compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "wavesynth");
 
-    if (!mayHaveDisplay()) return std::nullopt;
+    if (!mayHaveDisplay()) return noWindow("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     const VideoSubsystem video = [] {
         // A display that cannot be reached is no news to tell: the terminal
         // frontend runs instead.
         const QuietErrors quiet;
         return VideoSubsystem();
     }();
-    if (!video.ready || !showsDesktopWindows(SDL_GetCurrentVideoDriver())) return std::nullopt;
+    if (!video.ready) return noWindow(SDL_GetError());
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !showsDesktopWindows(driver))
+        return noWindow(std::string("no desktop here (SDL's video driver is ") +
+                        (driver ? driver : "none") + ")");
 
     const SDL_Point size = openingSize();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
-        "wavesynth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) return std::nullopt;
+        "wavesynth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+    if (!window) return noWindow(SDL_GetError());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
 
     // X11 takes the window's pixels directly, cheaper than through a 3D
     // renderer where that renderer is software.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window.get())) return std::nullopt;
+    if (!SDL_GetWindowSurface(window.get())) return noWindow(SDL_GetError());
     WindowScreen screen(window.get());
 
     SDL_StartTextInput();
     const std::unique_ptr<TonePlayer> tones = TonePlayer::open();
 
     DisplaySurface surface;
-    WindowHost host(surface, screen, tones.get());
+    WindowHost windowHost(surface, screen, tones.get());
+    const std::unique_ptr<Host> wrapped = options.wrapHost ? options.wrapHost(windowHost) : nullptr;
     try {
-        return runProgram(surface, host);
+        return runProgram(surface, wrapped ? *wrapped : windowHost);
     } catch (const RunAborted&) {
         return 0;
     }
