@@ -5,7 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <string>
+
+#include "frontends/recording/recording_host.hpp"
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
 #include "frontends/window/window_frontend.hpp"
@@ -23,6 +28,7 @@ enum class Frontend { Automatic, Window, Terminal };
 struct Options {
     Frontend frontend = Frontend::Automatic;
     bool fullscreen = false;
+    std::optional<std::string> recordTo;
 };
 
 void printHelp() {
@@ -35,6 +41,9 @@ void printHelp() {
         "      --terminal      run in this terminal, even where there is a desktop\n"
         "      --fullscreen    fill the desktop with the window: the screen magnified by\n"
         "                        the largest whole factor that fits, centred on black\n"
+        "      --record=FILE   write every key read to FILE as a key script, each key\n"
+        "                        as it is read; wavesynth-replay FILE OUTDIR then draws\n"
+        "                        the session's last screen\n"
         "      --help          display this help and exit\n"
         "      --version       output version information and exit\n"
         "\n"
@@ -42,8 +51,8 @@ void printHelp() {
         "display (X11 or Wayland) and runs in the terminal elsewhere.\n"
         "\n"
         "Exit status: 0 after Q, Ctrl+C or Ctrl+Break (and when the window is closed),\n"
-        "1 after a fault report or when the program cannot run here, 2 for a usage\n"
-        "error.\n"
+        "1 after a fault report, when the program cannot run here or when the\n"
+        "recording fails, 2 for a usage error.\n"
         "\n"
         "Headless runs and key scripts: see wavesynth-replay(1).\n",
         stdout);
@@ -51,22 +60,24 @@ void printHelp() {
 
 [[noreturn]] void usageFailure(const char* message) {
     if (message) std::fprintf(stderr, "wavesynth: %s\n", message);
-    std::fputs("Usage: wavesynth [--window | --terminal] [--fullscreen]\n"
-               "Try 'wavesynth --help' for more information.\n",
-               stderr);
+    std::fputs(
+        "Usage: wavesynth [--window | --terminal] [--fullscreen] [--record=FILE]\n"
+        "Try 'wavesynth --help' for more information.\n",
+        stderr);
     std::exit(usageError);
 }
 
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, window, terminal, fullscreen };
+    enum : int { help = 256, version, window, terminal, fullscreen, record };
     static const option longOptions[] = {
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
         {"window", no_argument, nullptr, window},
         {"terminal", no_argument, nullptr, terminal},
         {"fullscreen", no_argument, nullptr, fullscreen},
+        {"record", required_argument, nullptr, record},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -81,6 +92,7 @@ Options parseOptions(int argc, char** argv) {
         case window: windowAsked = true; break;
         case terminal: terminalAsked = true; break;
         case fullscreen: options.fullscreen = true; break;
+        case record: options.recordTo = optarg; break;
         default: usageFailure(nullptr);
         }
     }
@@ -100,16 +112,15 @@ Options parseOptions(int argc, char** argv) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
-
+// Runs the program where the options say; the host given wraps the
+// frontend's own.
+int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
     if (options.frontend != Frontend::Terminal) {
 #if defined(WAVESYNTH_HAVE_WINDOW)
         wavesynth::WindowOptions window;
         window.fullscreen = options.fullscreen;
         window.required = options.frontend == Frontend::Window;
+        window.wrapHost = wrapHost;
         if (const std::optional<int> status = wavesynth::runInWindow(window)) return *status;
 #else
         if (options.frontend == Frontend::Window) return noFrontend("window");
@@ -118,11 +129,40 @@ int main(int argc, char** argv) {
 #if defined(WAVESYNTH_HAVE_TERMINAL)
     wavesynth::TerminalOptions terminal;
     terminal.required = options.frontend == Frontend::Terminal;
+    terminal.wrapHost = wrapHost;
     return wavesynth::runInTerminal(terminal);
 #else
+    (void)wrapHost;
     if (options.frontend == Frontend::Terminal) return noFrontend("terminal");
     std::fputs("wavesynth: cannot open a window here, and this build has no terminal frontend\n",
                stderr);
     return 1;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace wavesynth;
+    const Options options = parseOptions(argc, argv);
+    if (!options.recordTo) return run(options, {});
+
+    // Opened before the run, so that a file that cannot be written stops
+    // the program before it takes the screen.
+    std::unique_ptr<KeyScriptRecorder> recorder;
+    try {
+        recorder = std::make_unique<KeyScriptRecorder>(*options.recordTo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wavesynth: cannot record to %s\n", e.what());
+        return 1;
+    }
+    const int status = run(options, [&recorder](Host& inner) {
+        return std::make_unique<RecordingHost>(inner, *recorder);
+    });
+    if (const auto& error = recorder->error()) {
+        std::fprintf(stderr, "wavesynth: the recording in %s stopped short: %s\n",
+                     options.recordTo->c_str(), error->c_str());
+        return 1;
+    }
+    return status;
 }

@@ -23,7 +23,10 @@
 #     with status 0, a fault report with status 1 after its key, each with
 #     the terminal restored;
 #   - SIGTERM, SIGHUP, SIGINT and SIGSEGV sent while the program waits at a
-#     prompt end it by that signal with the terminal restored.
+#     prompt end it by that signal with the terminal restored, and the keys
+#     read before are in its --record file;
+#   - --terminal runs in the terminal though a display is named, and the
+#     --record file of the whole session replays to its last screen.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
@@ -194,10 +197,11 @@ line_shown() { tmx capture-pane -p -t check | grep -qF -- "$1"; }
 # Starts a run from the shell prompt: the terminal's settings are noted
 # before and after it, and its exit status printed. The run is in a
 # non-interactive shell, which goes on after a program ended by SIGINT.
-start_run() {
-  local name=$1
+start_run() {  # name, what goes before the program (env ...), its options
+  local name=$1 before=$2
+  shift 2
   : >"$work/keys"
-  tmx send-keys -t check -l -- "bash -c 'stty -a >$work/$name.before; $build/wavesynth 2>$work/$name.log; echo \"exit status \$?\"; stty -a >$work/$name.after'"
+  tmx send-keys -t check -l -- "bash -c 'stty -a >$work/$name.before; $before $build/wavesynth $* 2>$work/$name.log; echo \"exit status \$?\"; stty -a >$work/$name.after'"
   tmx send-keys -t check Enter
   wait_until "wavesynth to take the terminal (no display; did a window open instead?)" alternate_screen
 }
@@ -230,8 +234,9 @@ wait_until "the shell prompt" prompt_shown
 tmx send-keys -t check -l -- "ulimit -c 0"
 tmx send-keys -t check Enter
 
-# A whole session.
-start_run session
+# A whole session, in the terminal by --terminal though a display is named,
+# and recorded.
+start_run session "env DISPLAY=:999" --terminal --record "$work/session.rec"
 step ""
 step $'120\n'
 pid=$(program_pid) || fail "cannot find the program's process"
@@ -258,10 +263,19 @@ printf 'q\n' >>"$work/keys"
 tmx send-keys -t check -l -- q
 tmx send-keys -t check Enter
 check_restored session 0
+# The recording replays to what the keys typed replay to.
+"$build/wavesynth-replay" "$work/keys" "$work/session-typed" >/dev/null
+"$build/wavesynth-replay" "$work/session.rec" "$work/session-recorded" >/dev/null ||
+  fail "the --record file does not replay"
+for file in screen.txt state.json screen.png; do
+  cmp -s "$work/session-typed/$file" "$work/session-recorded/$file" ||
+    fail "the --record file replays to another $file"
+done
+echo "terminal check: the --record file replays to the session's last screen"
 
 # Editing keys as the terminal sends them, a typed control character shown
 # as its picture, a lone Esc; then Ctrl+\ (the stand-in for Ctrl+Break).
-start_run editing
+start_run editing ""
 step '7'
 # Too small a terminal asks to be enlarged, and the keys typed meanwhile
 # wait; enlarged again, it shows the screen with them.
@@ -288,14 +302,14 @@ printf '{Ctrl+Break}' >>"$work/keys"
 check_restored editing 0
 
 # Ctrl+C in a reply.
-start_run ctrl-c
+start_run ctrl-c ""
 step '12'
 tmx send-keys -t check C-c
 check_restored ctrl-c 0
 
 # A fault report ends the run with status 1 after a key; keys typed during
 # its pause are forgotten, so a key is pressed until one is taken.
-start_run fault
+start_run fault ""
 step $'\n2\n'
 step $'1E40\n' hidden
 key_taken() { line_shown "exit status" || { tmx send-keys -t check -l -- ' '; false; }; }
@@ -304,7 +318,7 @@ check_restored fault 1
 
 # Ended from outside while waiting at a prompt.
 for signal in TERM HUP INT SEGV; do
-  start_run "$signal"
+  start_run "$signal" "" --record "$work/$signal.rec"
   step '12'
   pid=$(program_pid) || fail "cannot find the program's process"
   kill "-$signal" "$pid"
@@ -315,6 +329,8 @@ for signal in TERM HUP INT SEGV; do
     grep -q Sanitizer "$work/$signal.log" && status=1
   fi
   check_restored "$signal" "$status"
+  # The keys read before the end are in the record.
+  [ "$(cat "$work/$signal.rec")" = 12 ] || fail "$signal: the record holds '$(cat "$work/$signal.rec")'"
 done
 
 echo "terminal check: passed"

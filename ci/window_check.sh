@@ -15,6 +15,7 @@
 #     in a reply, and SDL's quit event (closing the window, here SIGTERM);
 #   - a fault's report shows (the text screen, letterboxed) and its key ends
 #     the program with exit status 1;
+#   - --record writes the keys read, which replay to the session's end;
 #   - --fullscreen takes the whole desktop and shows the screen at the
 #     largest whole factor, centred on black.
 set -euo pipefail
@@ -133,6 +134,18 @@ compare_screen() {
   fail "$name: $differ pixels differ from the replay's screen.png"
 }
 
+# The keys --record wrote replay to what the keys typed replay to.
+same_replay() {  # name, recorded key script
+  "$build/wavesynth-replay" "$work/keys" "$work/$1-typed" || fail "wavesynth-replay failed"
+  "$build/wavesynth-replay" "$2" "$work/$1-recorded" || fail "$1: the recording does not replay"
+  local file
+  for file in screen.txt state.json screen.png; do
+    cmp -s "$work/$1-typed/$file" "$work/$1-recorded/$file" ||
+      fail "$1: the recording replays to another $file"
+  done
+  echo "window check: $1: the --record file replays to the session's last screen"
+}
+
 # Processor time of the process, all its threads, in clock ticks.
 cpu_ticks() { sed 's/.*) //' "/proc/$app_pid/stat" | awk '{print $12 + $13}'; }
 
@@ -163,7 +176,7 @@ tones() {
     END { report() }'
 }
 
-start_app session
+start_app session --record "$work/session.rec"
 # Moved to the corner, so that all of it is on the screen for screenshots.
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1500 1100
 press Return Return Return                            # records, waves, cycles
@@ -188,6 +201,7 @@ compare_screen edited-graph
 
 press space; typed Q; press Return
 wait_exit session 0
+same_replay session "$work/session.rec"
 
 tones "$work/session.raw" >"$work/tones"
 sed 's/^/window check: tone of /; s/ \([0-9]*\)$/ samples at \1 Hz/' "$work/tones"

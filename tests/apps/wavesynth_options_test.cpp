@@ -27,7 +27,7 @@ TEST(WavesynthOptions, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: wavesynth [OPTION]...\n")) << help.out;
-    for (const char* option : {"--window", "--terminal", "--fullscreen", "--help",
+    for (const char* option : {"--window", "--terminal", "--fullscreen", "--record=FILE", "--help",
                                "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
@@ -51,6 +51,7 @@ TEST(WavesynthOptions, UsageErrorsShowTheUsageOnStandardErrorWithStatus2) {
         {"stray", "unexpected argument 'stray'"},
         {"--terminal stray", "unexpected argument 'stray'"},
         {"--help=yes", "doesn't allow an argument"},
+        {"--record", "requires an argument"},
         {"--window --terminal", "--window and --terminal exclude each other"},
         {"--terminal --fullscreen", "--fullscreen is for the window"},
         {"-x", "invalid option"},
@@ -74,6 +75,9 @@ TEST(WavesynthOptions, AFrontendThatCannotRunIsOneLineWithStatus1) {
         std::string saying;
     };
     const std::vector<Case> cases = {
+        // Checked before any frontend starts.
+        {noDisplay + app + " --record=/nonexistent/folder/keys",
+         "wavesynth: cannot record to /nonexistent/folder/keys: No such file or directory"},
 #if defined(WAVESYNTH_HAVE_WINDOW)
         {noDisplay + app + " --window", "wavesynth: cannot open a window: no display"},
         {noDisplay + app + " --window --fullscreen", "wavesynth: cannot open a window: no display"},

@@ -38,8 +38,8 @@ inline CommandResult runCommand(const std::string& command) {
         std::filesystem::temp_directory_path() /
         ("wavesynth-command-" + std::to_string(::getpid()) + "-" + std::to_string(++calls));
     const std::string out = base.string() + ".out", err = base.string() + ".err";
-    const std::string line = "exec </dev/null; " + command + " >" + quotedForShell(out) + " 2>" +
-                             quotedForShell(err);
+    const std::string line =
+        "exec </dev/null; " + command + " >" + quotedForShell(out) + " 2>" + quotedForShell(err);
     const int status = std::system(line.c_str());
     CommandResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
