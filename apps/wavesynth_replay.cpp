@@ -1,7 +1,12 @@
-// wavesynth-replay SCRIPT OUTDIR: runs the program headless with the keys of
-// a key script typed ahead, and writes what the screen shows when it stops.
+// wavesynth-replay [--scale=N] SCRIPT OUTDIR: runs the program headless with
+// the keys of a key script typed ahead, and writes what the screen shows when
+// it stops.
 
+#include <getopt.h>
+
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -16,6 +21,13 @@
 
 namespace {
 
+constexpr int largestScale = 8;
+
+struct Options {
+    int scale = 1;
+    std::string script, outdir;
+};
+
 // One line on standard error; a name or a script in it cannot reach the
 // terminal as a control sequence.
 int report(int exitStatus, std::string_view message) {
@@ -24,16 +36,84 @@ int report(int exitStatus, std::string_view message) {
     return exitStatus;
 }
 
+void printHelp() {
+    std::fputs(
+        "Usage: wavesynth-replay [OPTION]... SCRIPT OUTDIR\n"
+        "Run wavesynth with every key of the key script SCRIPT typed ahead (- for\n"
+        "standard input), and write what the screen shows when the run stops into\n"
+        "OUTDIR (made if missing): screen.png, screen.txt and state.json.\n"
+        "\n"
+        "      --scale=N       magnify screen.png N times, 1 to 8 (nearest neighbour);\n"
+        "                        1, the default, writes the screen pixel for pixel\n"
+        "      --help          display this help and exit\n"
+        "      --version       output version information and exit\n"
+        "\n"
+        "In a key script a line break is Enter and {NAME} names a key: {Left}, {F1},\n"
+        "{Ctrl+C}, {a*256}, {Chr 27} ...; see wavesynth-replay(1).\n"
+        "\n"
+        "Exit status: 0 when the run was carried out and its files written, 1 when\n"
+        "its files could not all be written, 2 for a usage error or a script that\n"
+        "cannot be read or parsed.\n",
+        stdout);
+}
+
+[[noreturn]] void usageFailure(std::string_view message) {
+    if (!message.empty()) report(wavesynth::exitRefused, message);
+    std::fputs(
+        "Usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR\n"
+        "Try 'wavesynth-replay --help' for more information.\n",
+        stderr);
+    std::exit(wavesynth::exitRefused);
+}
+
+// A whole factor from 1 to 8, digits only.
+int parseScale(std::string_view text) {
+    int scale = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, scale);
+    if (text.empty() || error != std::errc{} || stop != end || scale < 1 || scale > largestScale)
+        usageFailure("--scale takes a whole factor from 1 to 8, not '" + std::string(text) + "'");
+    return scale;
+}
+
+// The options, GNU style; --help and --version are answered here and end
+// the program, and so does a usage error.
+Options parseOptions(int argc, char** argv) {
+    enum : int { help = 256, version, scale };
+    static const option longOptions[] = {
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version},
+        {"scale", required_argument, nullptr, scale},
+        {nullptr, 0, nullptr, 0},
+    };
+    Options options;
+    for (;;) {
+        // getopt_long says what was wrong with an option itself.
+        const int got = getopt_long(argc, argv, "", longOptions, nullptr);
+        if (got == -1) break;
+        switch (got) {
+        case help: printHelp(); std::exit(wavesynth::exitDone);
+        case version: std::puts("wavesynth-replay " WAVESYNTH_VERSION); std::exit(0);
+        case scale: options.scale = parseScale(optarg); break;
+        default: usageFailure("");
+        }
+    }
+    if (argc - optind < 2) usageFailure("SCRIPT and OUTDIR are needed");
+    if (argc - optind > 2)
+        usageFailure("unexpected argument '" + std::string(argv[optind + 2]) + "'");
+    options.script = argv[optind];
+    options.outdir = argv[optind + 1];
+    if (options.outdir.empty()) usageFailure("OUTDIR may not be empty");
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace wavesynth;
-    if (argc != 3 || *argv[2] == '\0') {
-        std::fputs("usage: wavesynth-replay SCRIPT OUTDIR\n", stderr);
-        return exitRefused;
-    }
+    const Options options = parseOptions(argc, argv);
     try {
-        auto script = loadKeyScript(argv[1]);
+        auto script = loadKeyScript(options.script);
         if (const auto* refusal = std::get_if<ScriptRefusal>(&script))
             return report(exitRefused, refusal->message);
 
@@ -41,7 +121,7 @@ int main(int argc, char** argv) {
         RunState state;
         const RunOutcome outcome =
             replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
-        writeScreenDump(argv[2], *surface, outcome);
+        writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
         return exitDone;
     } catch (const std::bad_alloc&) {
         return report(exitNotWritten, "out of memory");

@@ -46,7 +46,15 @@ struct DumpFault {
 // once all three are complete; a symbolic link at a final name is replaced,
 // not written through. On any failure it throws DumpError and the folder
 // holds what it held before, its temporary files removed.
+//
+// screen.png is the picture magnified by the whole factor pictureScale.
 void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& surface,
-                     const RunOutcome& outcome, std::optional<DumpFault> fault = std::nullopt);
+                     const RunOutcome& outcome, std::optional<DumpFault> fault = std::nullopt,
+                     int pictureScale = 1);
+
+// The image with every pixel a square of factor x factor pixels (nearest
+// neighbour), for pictures on today's screens; a factor below 2 leaves it as
+// it is.
+IndexedImage magnified(const IndexedImage& image, int factor);
 
 }  // namespace wavesynth
