@@ -57,12 +57,12 @@ void printHelp() {
         stdout);
 }
 
-[[noreturn]] void usageFailure(std::string_view message) {
-    if (!message.empty()) report(wavesynth::exitRefused, message);
-    std::fputs(
-        "Usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR\n"
-        "Try 'wavesynth-replay --help' for more information.\n",
-        stderr);
+constexpr std::string_view usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
+
+// A usage error is one line, as every message of the runner is.
+[[noreturn]] void usageFailure(std::string_view what) {
+    report(wavesynth::exitRefused,
+           what.empty() ? std::string(usage) : std::string(what) + "; " + std::string(usage));
     std::exit(wavesynth::exitRefused);
 }
 
@@ -87,23 +87,33 @@ Options parseOptions(int argc, char** argv) {
         {nullptr, 0, nullptr, 0},
     };
     Options options;
+    // The messages are the runner's own, so that each is one line with its
+    // control characters escaped.
+    opterr = 0;
     for (;;) {
-        // getopt_long says what was wrong with an option itself.
-        const int got = getopt_long(argc, argv, "", longOptions, nullptr);
+        const int got = getopt_long(argc, argv, ":", longOptions, nullptr);
         if (got == -1) break;
+        const std::string given = argv[optind - 1];
         switch (got) {
         case help: printHelp(); std::exit(wavesynth::exitDone);
         case version: std::puts("wavesynth-replay " WAVESYNTH_VERSION); std::exit(0);
         case scale: options.scale = parseScale(optarg); break;
-        default: usageFailure("");
+        case ':': usageFailure("option '" + given + "' requires an argument");
+        default:
+            // optopt: 0 for a long option not known (or not told apart from
+            // another), the option's own value for one given an argument
+            // it takes none, the letter of a short option.
+            if (optopt == 0) usageFailure("unrecognized option '" + given + "'");
+            if (optopt >= help) usageFailure("option '" + given + "' doesn't allow an argument");
+            usageFailure("invalid option '-" + std::string(1, static_cast<char>(optopt)) + "'");
         }
     }
-    if (argc - optind < 2) usageFailure("SCRIPT and OUTDIR are needed");
+    if (argc - optind < 2) usageFailure("");
     if (argc - optind > 2)
         usageFailure("unexpected argument '" + std::string(argv[optind + 2]) + "'");
     options.script = argv[optind];
     options.outdir = argv[optind + 1];
-    if (options.outdir.empty()) usageFailure("OUTDIR may not be empty");
+    if (options.outdir.empty()) usageFailure("");
     return options;
 }
 

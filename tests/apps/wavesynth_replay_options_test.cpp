@@ -73,35 +73,42 @@ TEST(ReplayOptions, ScaleMagnifiesThePictureAlone) {
     fs::remove_all(out);
 }
 
-TEST(ReplayOptions, UsageErrorsRunNothing) {
+// A usage error is one line, as every message of the runner is, and runs
+// nothing.
+TEST(ReplayOptions, UsageErrorsAreOneLineAndRunNothing) {
     struct Case {
         std::string arguments;
         std::string saying;
     };
+    const std::string usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
     const std::vector<Case> cases = {
-        {"--scale=0", "--scale takes a whole factor from 1 to 8, not '0'"},
-        {"--scale=9", "not '9'"},
-        {"--scale=2x", "not '2x'"},
-        {"--scale=-1", "not '-1'"},
-        {"--scale=", "not ''"},
-        {"--frobnicate", "unrecognized option '--frobnicate'"},
-        {"--version=2", "doesn't allow an argument"},
+        {"--scale=0 " + keys + " OUT",
+         "wavesynth-replay: --scale takes a whole factor from 1 to 8, not '0'; " + usage},
+        {"--scale=9 " + keys + " OUT", "not '9'"},
+        {"--scale=2x " + keys + " OUT", "not '2x'"},
+        {"--scale=-1 " + keys + " OUT", "not '-1'"},
+        {"--scale= " + keys + " OUT", "not ''"},
+        {keys + " OUT --scale",
+         "wavesynth-replay: option '--scale' requires an argument; " + usage},
+        {"--frobnicate " + keys + " OUT", "unrecognized option '--frobnicate'"},
+        {"\"$(printf '%s\\033[2J' --)\" " + keys + " OUT", "unrecognized option '--\\x1B[2J'"},
+        {"--version=2 " + keys + " OUT", "option '--version=2' doesn't allow an argument"},
+        {"-x " + keys + " OUT", "invalid option '-x'"},
+        {"", "wavesynth-replay: " + usage},
+        {keys, "wavesynth-replay: " + usage},
+        {keys + " OUT extra", "unexpected argument 'extra'"},
     };
-    const fs::path out = scratch("refused");
-    for (const Case& c : cases) {
-        const CommandResult run = runCommand(replay + " " + c.arguments + " " + keys + " " +
-                                             quotedForShell(out.string()));
+    const fs::path dir = scratch("refused");
+    for (Case c : cases) {
+        const std::size_t at = c.arguments.find("OUT");
+        if (at != std::string::npos) c.arguments.replace(at, 3, quotedForShell(dir.string()));
+        const CommandResult run = runCommand(replay + " " + c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.out, "") << c.arguments;
-        EXPECT_NE(run.err.substr(0, run.err.find('\n')).find(c.saying), std::string::npos)
-            << c.arguments << ": " << run.err;
-        EXPECT_NE(run.err.find("\nUsage: wavesynth-replay "), std::string::npos) << run.err;
-        EXPECT_FALSE(fs::exists(out)) << c.arguments;
-    }
-    for (const std::string& arguments : {std::string(""), keys, keys + " out extra"}) {
-        const CommandResult run = runCommand(replay + " " + arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_NE(run.err.find("Usage: wavesynth-replay "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.saying), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(usage), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir)) << c.arguments;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "dialogue/program.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "frontends/headless/state_json.hpp"
 #include "pc/key_script.hpp"
 #include "support/command.hpp"
 #include "support/key_text.hpp"
@@ -32,6 +34,19 @@ fs::path scratchFile(const std::string& name) {
 }
 
 const Key left = ext(scan::left);
+
+// state.json as parsed JSON, but for the keys left, which a recording does
+// not hold: keys discarded unread were never typed as far as it knows.
+nlohmann::json stateWithoutKeysLeft(const DisplaySurface& surface, const RunOutcome& outcome) {
+    const fs::path path = scratchFile("state.json");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    writeStateJson(out, surface, outcome);
+    std::fclose(out);
+    nlohmann::json state = nlohmann::json::parse(fileText(path));
+    fs::remove(path);
+    state.erase("keysLeft");
+    return state;
+}
 
 // In a regular file the text after every key is the whole script of the
 // keys so far, a run of a named key as one {Name*N}; through a pipe every
@@ -93,8 +108,7 @@ TEST(KeyScriptRecorder, AFailedWriteIsKeptAndEndsTheRecord) {
 
 // For every golden session: a recording host around the script host writes
 // exactly the keys the program read, and that script replays to the same
-// screen and state (but for the keys left, which a recording does not
-// hold: keys discarded unread were never typed as far as it knows).
+// screen and state (but for the keys left).
 TEST(RecordingHost, GoldenSessionsReplayFromTheirRecording) {
     const fs::path golden = fs::path(WAVESYNTH_TEST_DATA) / "golden";
     std::vector<fs::path> sessions;
@@ -121,7 +135,7 @@ TEST(RecordingHost, GoldenSessionsReplayFromTheirRecording) {
             EXPECT_FALSE(recorder.error());
         }
         outcome.keysLeft = scriptHost.keysLeft();
-        outcome.events = scriptHost.events();
+        outcome.events = scriptHost.takeEvents();
 
         const std::string recorded = fileText(recordPath);
         fs::remove(recordPath);
@@ -133,11 +147,8 @@ TEST(RecordingHost, GoldenSessionsReplayFromTheirRecording) {
         EXPECT_EQ(replayed->text(), screenText(surface));
         EXPECT_TRUE(screenImage(replayed->surface).pixels == screenImage(surface).pixels);
         EXPECT_EQ(replayed->outcome.keysLeft, 0U);
-        auto expected = stateJson(surface, outcome);
-        auto got = stateJson(replayed->surface, replayed->outcome);
-        expected.erase("keysLeft");
-        got.erase("keysLeft");
-        EXPECT_EQ(got.dump(2), expected.dump(2));
+        EXPECT_EQ(stateWithoutKeysLeft(replayed->surface, replayed->outcome),
+                  stateWithoutKeysLeft(surface, outcome));
     }
 }
 
