@@ -15,7 +15,7 @@ Single convertPhase(Single degrees, const RunParameters& parameters) {
 }
 
 Single autoAmplitude(Single harmonicNumber) {
-    const Extended root = std::sqrt(std::fabs(extend(harmonicNumber)));
+    const Extended root = squareRoot(magnitude(extend(harmonicNumber)));
     if (root == 0) raiseFault(FaultKind::DivisionByZero);
     return toSingle(1 / root);
 }

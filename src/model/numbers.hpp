@@ -11,15 +11,50 @@
 #include <limits>
 
 #include "model/fault.hpp"
+#include "model/rounded_extended.hpp"
 
 namespace wavesynth {
 
 using Single = float;
-using Extended = long double;
-
 static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Single>::digits == 24);
+
+#if __LDBL_MANT_DIG__ == 64
+using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "the model's arithmetic needs an extended type with a 64-bit significand");
+
+inline Extended magnitude(Extended value) { return std::fabs(value); }
+inline bool isInfinite(Extended value) { return std::isinf(value); }
+inline Extended squareRoot(Extended value) { return std::sqrt(value); }
+inline Extended sine(Extended value) { return std::sin(value); }
+inline Extended cosine(Extended value) { return std::cos(value); }
+// The nearest whole number, halves to the even neighbour (the default
+// rounding mode, which the program never changes).
+inline Extended roundToEven(Extended value) { return std::nearbyintl(value); }
+// The greatest whole number not above the value.
+inline Extended roundDown(Extended value) { return std::floor(value); }
+
+#elif __LDBL_MANT_DIG__ == 113
+// Where long double is binary128 (WebAssembly), the same numbers come from
+// binary128 rounded to a 64-bit significand after every operation.
+struct LongDoubleLibrary {
+    static long double squareRoot(long double value) { return std::sqrt(value); }
+    static long double sine(long double value) { return std::sin(value); }
+    static long double cosine(long double value) { return std::cos(value); }
+};
+using Extended = RoundedExtended<long double, LongDoubleLibrary>;
+
+inline Extended magnitude(Extended value) { return value.magnitude(); }
+inline bool isInfinite(Extended value) { return value.isInfinite(); }
+inline Extended squareRoot(Extended value) { return value.squareRoot(); }
+inline Extended sine(Extended value) { return value.sine(); }
+inline Extended cosine(Extended value) { return value.cosine(); }
+inline Extended roundToEven(Extended value) { return value.roundToEven(); }
+inline Extended roundDown(Extended value) { return value.roundDown(); }
+
+#else
+#error "the model's arithmetic needs a long double with a 64-bit or a 113-bit significand"
+#endif
 
 constexpr Extended extend(Single value) { return static_cast<Extended>(value); }
 
@@ -27,16 +62,9 @@ constexpr Extended extend(Single value) { return static_cast<Extended>(value); }
 // single range is the fault Overflow.
 inline Single toSingle(Extended value) {
     const auto stored = static_cast<Single>(value);
-    if (std::isinf(stored) && !std::isinf(value)) raiseFault(FaultKind::Overflow);
+    if (std::isinf(stored) && !isInfinite(value)) raiseFault(FaultKind::Overflow);
     return stored;
 }
-
-// The nearest whole number, halves to the even neighbour (the default
-// rounding mode, which the program never changes).
-inline Extended roundToEven(Extended value) { return std::nearbyintl(value); }
-
-// The greatest whole number not above the value.
-inline Extended roundDown(Extended value) { return std::floor(value); }
 
 // The same for a single, whose whole part is always a single too. From 2^23
 // on every single is whole; below it the truncation to an integer is exact,

@@ -17,8 +17,8 @@ Single sampleStep(const RunParameters& parameters) {
 Extended componentValue(const WaveEntry& entry, Single x) {
     if (entry.waveKind == WaveKind::Unset) return 0;
     const Extended angle = extend(entry.harmonicNumber) * extend(x) + extend(entry.phase);
-    if (std::fabs(angle) > 2147483648.0L) raiseFault(FaultKind::IllegalFunctionCall);
-    const Extended wave = entry.waveKind == WaveKind::Sine ? std::sin(angle) : std::cos(angle);
+    if (magnitude(angle) > 2147483648.0L) raiseFault(FaultKind::IllegalFunctionCall);
+    const Extended wave = entry.waveKind == WaveKind::Sine ? sine(angle) : cosine(angle);
     return wave * extend(entry.amplitude);
 }
 

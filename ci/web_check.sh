@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The program in a browser, checked: bash ci/web_check.sh NATIVE_BUILD_DIR
+#
+# Builds build/web (scripts/web), then compares the runner built for Node.js
+# with the native NATIVE_BUILD_DIR/wavesynth-replay on every golden session,
+# every key script under docs/ and 300 random sessions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native="$(cd "${1:?usage: ci/web_check.sh NATIVE_BUILD_DIR}" && pwd)"
+
+./scripts/web
+echo "== the Node.js runner against the native one"
+/usr/bin/python3 tests/web/compare_runners.py "$native/wavesynth-replay" build/web/node/wavesynth-replay \
+  --random "${WAVESYNTH_RANDOM_SESSIONS:-300}"

@@ -1,0 +1,103 @@
+#include "frontends/headless/png_stored.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace wavesynth {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> crcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = 0xFFFFFFFFU;
+    for (std::size_t i = 0; i < size; ++i) c = crcTable[(c ^ data[i]) & 0xFFU] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFU;
+}
+
+std::uint32_t adler32(const Bytes& data) {
+    constexpr std::uint32_t modulus = 65521;
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % modulus;
+        b = (b + a) % modulus;
+    }
+    return (b << 16) | a;
+}
+
+void putBigEndian(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putChunk(Bytes& out, std::string_view type, const Bytes& data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    putBigEndian(out, crc32(out.data() + start, out.size() - start));
+}
+
+// A zlib stream of stored blocks, each at most 65535 bytes.
+Bytes storedZlib(const Bytes& raw) {
+    Bytes out = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+        const bool last = at + length == raw.size();
+        out.push_back(last ? 1 : 0);
+        const auto size = static_cast<std::uint16_t>(length);
+        const auto complement = static_cast<std::uint16_t>(~size);
+        out.push_back(static_cast<std::uint8_t>(size & 0xFFU));
+        out.push_back(static_cast<std::uint8_t>(size >> 8));
+        out.push_back(static_cast<std::uint8_t>(complement & 0xFFU));
+        out.push_back(static_cast<std::uint8_t>(complement >> 8));
+        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < raw.size());
+    putBigEndian(out, adler32(raw));
+    return out;
+}
+
+}  // namespace
+
+Bytes storedPng(const IndexedImage& image) {
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+
+    Bytes header;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
+
+    Bytes palette;
+    for (const Rgb& c : standardPalette) palette.insert(palette.end(), {c.red, c.green, c.blue});
+
+    // Each row after its filter byte, 0 (none).
+    Bytes raw;
+    raw.reserve((width + 1) * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
+        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(width));
+    }
+
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putChunk(png, "IHDR", header);
+    putChunk(png, "PLTE", palette);
+    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace wavesynth

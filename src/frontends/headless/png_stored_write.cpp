@@ -1,0 +1,15 @@
+// The dump's picture where libpng is not at hand (the runner built for
+// Node.js): the uncompressed PNG of png_stored.
+
+#include "frontends/headless/png_stored.hpp"
+#include "frontends/headless/screen_dump.hpp"
+
+namespace wavesynth {
+
+void writePng(std::FILE* file, const IndexedImage& image) {
+    const Bytes png = storedPng(image);
+    // A short write leaves the FILE's error flag set, which the dump checks.
+    std::fwrite(png.data(), 1, png.size(), file);
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,254 @@
+#include "model/rounded_extended.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+// The binary128 scheme the WebAssembly build uses for extended precision,
+// checked here against the machine's own 64-bit-significand long double,
+// which rounds every operation directly: GCC's __float128 stands in for
+// WebAssembly's long double.
+#if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ == 64
+
+namespace wavesynth {
+namespace {
+
+using Quad = __float128;
+
+// A library root as a binary128 library gives it: close, not always the
+// nearest binary128.
+struct CloseLibrary {
+    static Quad squareRoot(Quad a) {
+        const auto start = static_cast<Quad>(std::sqrt(static_cast<long double>(a)));
+        if (!(start > 0) || std::isinf(static_cast<long double>(start))) return start;
+        return (start + a / start) / 2;
+    }
+    static Quad sine(Quad) { return 0; }
+    static Quad cosine(Quad) { return 0; }
+};
+// A root a few 64-bit steps off either way, which the exact checks must put
+// right.
+struct RoughLibrary : CloseLibrary {
+    static Quad squareRoot(Quad a) {
+        const auto start = static_cast<Quad>(std::sqrt(static_cast<long double>(a)));
+        const bool low = std::fmod(static_cast<long double>(start), 0x1p-60L) < 0x1p-61L;
+        return start * (1 + static_cast<Quad>((low ? -3.0L : 3.0L) * 0x1p-64L));
+    }
+};
+
+using Rounded = RoundedExtended<Quad, CloseLibrary>;
+using RoughRounded = RoundedExtended<Quad, RoughLibrary>;
+
+// The long double's 10 bytes: 64-bit significand with its explicit leading
+// bit, then sign and exponent.
+long double longDouble(bool negative, int biasedExponent, std::uint64_t significand) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    const auto top = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biasedExponent);
+    std::memcpy(bytes + 8, &top, 2);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+bool sameNumber(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+std::string show(long double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%La", v);
+    return text;
+}
+
+long double toLong(Rounded v) { return static_cast<long double>(v.wide()); }
+Rounded toRounded(long double v) { return Rounded(static_cast<Quad>(v)); }
+
+bool isQuadMidpoint(Quad v) {
+    std::uint64_t words[2];
+    std::memcpy(words, &v, 16);
+    const std::uint64_t mask = (std::uint64_t{1} << 49) - 1;
+    return (words[1] & 0x7FFF000000000000ULL) != 0x7FFF000000000000ULL &&
+           (words[0] & mask) == (std::uint64_t{1} << 48);
+}
+
+// Operands of every sort: dense and sparse significands (sparse ones make the
+// binary128 results land on midpoints between 64-bit numbers), exponents
+// near one, anywhere, near the top of the range and among the subnormals.
+class Operands {
+public:
+    long double next() {
+        const int kind = static_cast<int>(random_() % 8);
+        std::uint64_t significand = random_();
+        if (kind < 4) {
+            // A few bits, the top one always.
+            significand = std::uint64_t{1} << 63;
+            const int extra = static_cast<int>(random_() % 3);
+            for (int i = 0; i < extra; ++i) significand |= std::uint64_t{1} << (random_() % 63);
+        } else {
+            significand |= std::uint64_t{1} << 63;
+        }
+        int exponent = 16383;
+        switch (random_() % 6) {
+        case 0:
+        case 1:
+        case 2: exponent += static_cast<int>(random_() % 41) - 20; break;
+        case 3: exponent = 1 + static_cast<int>(random_() % 32766); break;
+        case 4: exponent = 32766 - static_cast<int>(random_() % 70); break;
+        default:
+            exponent = static_cast<int>(random_() % 70);
+            if (exponent == 0) significand >>= 1 + random_() % 63;  // a subnormal
+            break;
+        }
+        return longDouble(random_() % 2 != 0, exponent, significand);
+    }
+    std::uint64_t raw() { return random_(); }
+
+private:
+    std::mt19937_64 random_{20260101};
+};
+
+struct Operation {
+    const char* name;
+    std::function<long double(long double, long double)> direct;
+    std::function<Rounded(Rounded, Rounded)> rounded;
+    std::function<Quad(Quad, Quad)> inBinary128;
+};
+
+TEST(RoundedExtended, ArithmeticRoundsAsTheDirectFormat) {
+    const Operation operations[] = {
+        {"+", std::plus<long double>(), std::plus<Rounded>(), std::plus<Quad>()},
+        {"-", std::minus<long double>(), std::minus<Rounded>(), std::minus<Quad>()},
+        {"*", std::multiplies<long double>(), std::multiplies<Rounded>(), std::multiplies<Quad>()},
+        {"/", std::divides<long double>(), std::divides<Rounded>(), std::divides<Quad>()},
+    };
+    Operands operands;
+    for (const Operation& op : operations) {
+        int midpoints = 0;
+        int failures = 0;
+        for (int i = 0; i < 400000 && failures < 5; ++i) {
+            const long double a = operands.next();
+            long double b = operands.next();
+            if (i % 4 == 0) {
+                // Near a: sums cancel, quotients of 1 + 2^-k make long runs.
+                b = a * longDouble(false, 16383 - static_cast<int>(operands.raw() % 70),
+                                   (std::uint64_t{1} << 63) | (operands.raw() % 2));
+                if (i % 8 == 0) b = 1 + std::ldexp(1.0L, -static_cast<int>(50 + operands.raw() % 14));
+            }
+            if (isQuadMidpoint(op.inBinary128(static_cast<Quad>(a), static_cast<Quad>(b))))
+                ++midpoints;
+            const long double want = op.direct(a, b);
+            const long double got = toLong(op.rounded(toRounded(a), toRounded(b)));
+            if (!sameNumber(got, want)) {
+                ++failures;
+                ADD_FAILURE() << show(a) << ' ' << op.name << ' ' << show(b) << " = " << show(want)
+                              << ", not " << show(got);
+            }
+        }
+        // The exact midpoint checks were put to work.
+        EXPECT_GT(midpoints, 50) << op.name;
+    }
+}
+
+TEST(RoundedExtended, MidpointsOfEachOperation) {
+    // Each binary128 result lies halfway between two 64-bit numbers; the
+    // exact result lies above, below or on the midpoint.
+    const long double p4 = 0x1p-4L, p60 = 0x1p-60L, p64 = 0x1p-64L;
+    const struct {
+        long double a;
+        char op;
+        long double b;
+    } cases[] = {
+        {1, '+', p64 + 0x1p-127L},  {1, '+', p64 - 0x1p-128L}, {1, '+', p64},
+        {1 + 0x1p-63L, '+', p64},   {1, '-', -p64 - 0x1p-127L},
+        {1 + p60, '*', 1 + p4 + p60}, {1 + p60, '*', 1 + p4 - p60}, {1 + 0x1p-32L, '*', 1 + 0x1p-32L},
+        {1 + p4, '/', 1 + 0x1p-60L}, {-(1 + p4), '/', 1 + 0x1p-60L}, {1 + p4, '/', -(1 + 0x1p-61L)},
+    };
+    for (const auto& c : cases) {
+        const Rounded a = toRounded(c.a), b = toRounded(c.b);
+        long double want = 0;
+        Rounded got;
+        switch (c.op) {
+        case '+': want = c.a + c.b; got = a + b; break;
+        case '-': want = c.a - c.b; got = a - b; break;
+        case '*': want = c.a * c.b; got = a * b; break;
+        default: want = c.a / c.b; got = a / b; break;
+        }
+        EXPECT_TRUE(sameNumber(toLong(got), want))
+            << show(c.a) << ' ' << c.op << ' ' << show(c.b) << " = " << show(want) << ", not "
+            << show(toLong(got));
+    }
+}
+
+TEST(RoundedExtended, SquareRootsRoundAsTheDirectFormat) {
+    Operands operands;
+    int failures = 0;
+    for (int i = 0; i < 200000 && failures < 5; ++i) {
+        long double a = std::fabs(operands.next());
+        // Squares of midpoints, rounded: roots right beside a midpoint.
+        if (i % 3 == 0) {
+            const long double m = longDouble(false, 16383, operands.raw() | (std::uint64_t{1} << 63));
+            a = m * m;
+        }
+        const long double want = std::sqrt(a);
+        for (const long double got :
+             {toLong(toRounded(a).squareRoot()),
+              static_cast<long double>(RoughRounded(static_cast<Quad>(a)).squareRoot().wide())}) {
+            if (!sameNumber(got, want)) {
+                ++failures;
+                ADD_FAILURE() << "sqrt " << show(a) << " = " << show(want) << ", not " << show(got);
+            }
+        }
+    }
+    EXPECT_TRUE(sameNumber(toLong(toRounded(0.0L).squareRoot()), 0.0L));
+    EXPECT_TRUE(sameNumber(toLong(toRounded(-0.0L).squareRoot()), -0.0L));
+    EXPECT_TRUE(std::isnan(toLong(toRounded(-1.0L).squareRoot())));
+    EXPECT_TRUE(toRounded(HUGE_VALL).squareRoot().isInfinite());
+}
+
+TEST(RoundedExtended, WholeNumbersConversionsAndRange) {
+    Operands operands;
+    const long double halves[] = {0.5L, -0.5L, 1.5L, 2.5L, -2.5L, 0.0L, -0.0L, -0.25L, 0x1p62L + 0.5L,
+                                  -0x1p62L - 0.5L, 0x1p63L, 0x1p64L + 2, 0x1p-16445L};
+    for (int i = 0; i < 200000; ++i) {
+        long double a = i < static_cast<int>(std::size(halves)) ? halves[i] : operands.next();
+        if (i % 2 == 0 && i >= static_cast<int>(std::size(halves)))
+            a = std::ldexp(a, -std::ilogb(a) + static_cast<int>(operands.raw() % 70) - 2);
+        const Rounded r = toRounded(a);
+        ASSERT_TRUE(sameNumber(toLong(r.roundToEven()), std::nearbyintl(a))) << show(a);
+        ASSERT_TRUE(sameNumber(toLong(r.roundDown()), std::floor(a))) << show(a);
+        ASSERT_TRUE(sameNumber(toLong(r.magnitude()), std::fabs(a))) << show(a);
+        const float single = static_cast<float>(a);
+        const float roundedSingle = static_cast<float>(r);
+        ASSERT_EQ(std::memcmp(&single, &roundedSingle, sizeof single), 0) << show(a);
+        ASSERT_EQ(r.isInfinite(), std::isinf(a)) << show(a);
+    }
+    // A binary128 with 113 bits rounds as the direct format rounds it, ties
+    // to even, overflow to infinity at the same place and subnormals too.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t words[2] = {random(), random()};
+        const int exponent = static_cast<int>(random() % 4);
+        const std::uint64_t top = exponent == 0   ? 0x7FFE
+                                  : exponent == 1 ? static_cast<std::uint64_t>(random() % 32767)
+                                  : exponent == 2 ? static_cast<std::uint64_t>(random() % 3)
+                                                  : 0x3FFF;
+        words[1] = (words[1] & 0x8000FFFFFFFFFFFFULL) | (top << 48);
+        if (i % 3 == 0) words[0] = (words[0] & ~((std::uint64_t{1} << 49) - 1)) | (std::uint64_t{1} << 48);
+        Quad q;
+        std::memcpy(&q, words, 16);
+        ASSERT_TRUE(sameNumber(toLong(Rounded(q)), static_cast<long double>(q)))
+            << std::hex << words[1] << ' ' << words[0];
+    }
+}
+
+}  // namespace
+}  // namespace wavesynth
+
+#endif

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The runner built for Node.js against the native one: both run every golden
+session, every key script under docs/, the key scripts of the runner's own
+description and a number of random sessions, and must leave the same three
+files: screen.txt byte for byte, state.json as parsed JSON, screen.png pixel
+for pixel with the same palette.
+
+    compare_runners.py NATIVE_RUNNER NODE_RUNNER [--random N] [--seed S] [--jobs J]
+
+Prints one line per difference, keeps the keys and both dumps of a session
+that differs in a folder it names, and ends with "N passed, N failed"."""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import random_sessions  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# The examples in the description of the runner.
+DESCRIBED = {
+    "described-defaults": "\n" * 15 + " q\n",
+    "described-editing": "90{Left}{Left}{Ins}1{Enter}",
+}
+
+
+def fixed_sessions():
+    found = {}
+    for keys in sorted((ROOT / "tests" / "golden").glob("*/keys")):
+        found["golden-" + keys.parent.name] = keys.read_text(encoding="utf-8")
+    for keys in sorted((ROOT / "docs").glob("*.keys")):
+        found["docs-" + keys.stem] = keys.read_text(encoding="utf-8")
+    found.update(DESCRIBED)
+    return found
+
+
+def picture(path):
+    image = Image.open(path)
+    image.load()
+    return image.mode, image.size, image.getpalette()[:48], image.tobytes()
+
+
+def run(runner, keys, out):
+    done = subprocess.run([runner, str(keys), str(out)], capture_output=True, timeout=600)
+    return done.returncode, done.stderr.decode(errors="replace")
+
+
+def compare(name, text, native, node, work):
+    folder = work / name
+    folder.mkdir()
+    keys = folder / "keys"
+    keys.write_text(text, encoding="utf-8")
+    results = {}
+    for side, runner in (("native", native), ("node", node)):
+        results[side] = run(runner, keys, folder / side)
+    problems = []
+    if results["native"] != results["node"]:
+        problems.append("exit status or message: native %r, node %r" % (results["native"], results["node"]))
+    else:
+        for file in ("screen.txt", "state.json", "screen.png"):
+            a, b = folder / "native" / file, folder / "node" / file
+            if not a.exists() or not b.exists():
+                if a.exists() != b.exists():
+                    problems.append(file + " written by one runner only")
+                continue
+            if file == "screen.txt":
+                same = a.read_bytes() == b.read_bytes()
+            elif file == "state.json":
+                same = json.loads(a.read_text()) == json.loads(b.read_text())
+            else:
+                same = picture(a) == picture(b)
+            if not same:
+                problems.append(file + " differs")
+    if not problems:
+        shutil.rmtree(folder)
+    return name, problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("native")
+    parser.add_argument("node")
+    parser.add_argument("--random", type=int, default=300)
+    parser.add_argument("--seed", type=int, default=17)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    args = parser.parse_args()
+
+    sessions = fixed_sessions()
+    for i, text in enumerate(random_sessions.sessions(args.random, args.seed)):
+        sessions["random-%03d" % (i + 1)] = text
+
+    work = pathlib.Path(tempfile.mkdtemp(prefix="wavesynth-runners-"))
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        jobs = [pool.submit(compare, name, text, args.native, args.node, work)
+                for name, text in sessions.items()]
+        for job in concurrent.futures.as_completed(jobs):
+            name, problems = job.result()
+            for problem in problems:
+                print("%s: %s" % (name, problem))
+            failed += bool(problems)
+    if failed:
+        print("the sessions that differ, with both dumps, are in %s" % work)
+    else:
+        shutil.rmtree(work)
+    print("%d passed, %d failed" % (len(sessions) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
