@@ -38,3 +38,25 @@ exec node --no-experimental-fetch \"$(dirname \"$0\")/wavesynth-replay.js\" \"$@
 ")
 file(CHMOD ${CMAKE_BINARY_DIR}/node/wavesynth-replay
      PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The page: the web frontend and its JavaScript, the program's script and
+# .wasm beside index.html.
+add_library(wavesynth_web STATIC
+  src/frontends/web/web_frontend.cpp
+  src/frontends/web/web_host.cpp)
+target_compile_options(wavesynth_web PRIVATE ${WAVESYNTH_WARNINGS})
+target_link_libraries(wavesynth_web PUBLIC wavesynth_core)
+
+set(page_library ${CMAKE_SOURCE_DIR}/src/frontends/web/page_library.js)
+add_executable(wavesynth apps/wavesynth_web.cpp)
+target_compile_options(wavesynth PRIVATE ${WAVESYNTH_WARNINGS})
+target_link_libraries(wavesynth PRIVATE wavesynth_web)
+# The program waits for keys and for the button by suspending itself
+# (Asyncify): the page does nothing meanwhile.
+target_link_options(wavesynth PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['wavesynthWaitForEvent','wavesynthWaitForRestart']"
+  --js-library ${page_library})
+set_property(TARGET wavesynth APPEND PROPERTY LINK_DEPENDS ${page_library})
+configure_file(src/frontends/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

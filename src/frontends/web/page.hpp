@@ -1,0 +1,51 @@
+#pragma once
+
+// What the page does for the program, in JavaScript (page_library.js): the
+// canvas, the keyboard's events, the sound and the button that starts the
+// program again. The two waits suspend the program (Asyncify) until the page
+// has something for it; the page does nothing meanwhile.
+
+#include <cstdint>
+
+extern "C" {
+
+// Takes the keyboard and the canvas; the palette is 16 red, green, blue triples.
+void wavesynthPageStart(const std::uint8_t* paletteRgb);
+
+// The canvas shows these pixels (colour indices), at that size.
+void wavesynthShowPicture(const std::uint8_t* pixels, int width, int height);
+// The typing cursor, a rectangle of the picture in a colour, blinking; no
+// cursor when the width is 0.
+void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex);
+
+// The next keyboard event the page has, or 0 when it has none: the kind in
+// the low bits (pageKeyDown, pageKeyUp, pageText, pageBlur), the modifiers
+// held above them. code and key receive the event's code and key (a
+// character of text for pageText), NUL-terminated.
+int wavesynthTakeEvent(char* code, int codeSize, char* key, int keySize);
+// Returns once the page has a keyboard event.
+void wavesynthWaitForEvent();
+
+// A square-wave tone from now on, replacing one still sounding.
+void wavesynthStartTone(int frequencyHz, double seconds);
+// A tone after the one still sounding.
+void wavesynthRingBell(int frequencyHz, double seconds);
+
+// The program has ended: the page shows its button to start again, and
+// wavesynthWaitForRestart returns when it is pressed.
+void wavesynthProgramEnded(int exitStatus);
+void wavesynthWaitForRestart();
+}
+
+namespace wavesynth::page {
+inline constexpr int kindMask = 7;
+inline constexpr int keyDown = 1;
+inline constexpr int keyUp = 2;
+inline constexpr int text = 3;
+inline constexpr int blur = 4;
+inline constexpr int shift = 8;
+inline constexpr int ctrl = 16;
+inline constexpr int alt = 32;
+inline constexpr int altGraph = 64;
+inline constexpr int repeat = 128;
+}  // namespace wavesynth::page

@@ -1,0 +1,110 @@
+#include "frontends/web/web_host.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "frontends/web/page.hpp"
+#include "plot/screen_picture.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+double secondsOf(double durationTicks) { return std::max(0.0, durationTicks) / ticksPerSecond; }
+
+}  // namespace
+
+void WebHost::takeEvents() {
+    char code[64];
+    char key[64];
+    for (;;) {
+        const int event = wavesynthTakeEvent(code, sizeof code, key, sizeof key);
+        if (event == 0) return;
+        switch (event & page::kindMask) {
+        case page::keyDown:
+            keys_.keyDown({.code = code,
+                           .key = key,
+                           .shift = (event & page::shift) != 0,
+                           .ctrl = (event & page::ctrl) != 0,
+                           .alt = (event & page::alt) != 0,
+                           .altGraph = (event & page::altGraph) != 0,
+                           .repeat = (event & page::repeat) != 0});
+            break;
+        case page::keyUp: keys_.keyUp(code); break;
+        case page::text: keys_.text(key); break;
+        case page::blur: keys_.focusLost(); break;
+        default: break;
+        }
+    }
+}
+
+void WebHost::showPicture() {
+    if (shownOnce_ && shownVersion_ == surface_.version()) return;
+    const IndexedImage picture = screenImage(surface_);
+    wavesynthShowPicture(picture.pixels.data(), picture.width, picture.height);
+    shownOnce_ = true;
+    shownVersion_ = surface_.version();
+}
+
+// The cursor's rows in its 8 x 16 cell, as the window draws it: two lines at
+// the foot while typing overwrites, the lower half while it inserts; light
+// grey on the text screen, white on the graphics screen.
+void WebHost::showCursor(CursorShape cursor) {
+    const TextCursor at = surface_.cursor();
+    const int pictureHeight = surface_.rows() * DisplaySurface::cellHeight;
+    if (cursor == CursorShape::Hidden || at.row < 1 ||
+        at.row * DisplaySurface::cellHeight > pictureHeight) {
+        wavesynthShowCursor(0, 0, 0, 0, 0);
+        return;
+    }
+    // A pending wrap (column 81) shows the cursor on the last column.
+    const int column = std::clamp(at.column, 1, DisplaySurface::columns);
+    const int first = cursor == CursorShape::Insert ? 8 : 14;
+    const int lines = cursor == CursorShape::Insert ? 8 : 2;
+    const int ink = surface_.mode() == ScreenMode::Text ? colour::lightGrey : colour::white;
+    wavesynthShowCursor((column - 1) * DisplaySurface::cellWidth,
+                        (at.row - 1) * DisplaySurface::cellHeight + first,
+                        DisplaySurface::cellWidth, lines, ink);
+}
+
+Key WebHost::nextKey(CursorShape cursor) {
+    takeEvents();
+    auto& queue = keys_.keys();
+    while (queue.empty()) {
+        // Keys typed ahead are read without showing each step between them:
+        // the page would show none of them before the program waits.
+        showPicture();
+        showCursor(cursor);
+        wavesynthWaitForEvent();
+        takeEvents();
+    }
+    if (cursor != CursorShape::Hidden) wavesynthShowCursor(0, 0, 0, 0, 0);
+    const Key key = queue.front();
+    queue.pop_front();
+    return key;
+}
+
+void WebHost::discardTypeAhead() {
+    takeEvents();
+    keys_.clear();
+}
+
+void WebHost::startTone(int frequencyHz, double durationTicks) {
+    wavesynthStartTone(frequencyHz, secondsOf(durationTicks));
+}
+
+void WebHost::ringBell() { wavesynthRingBell(bellFrequencyHz, secondsOf(bellDurationTicks)); }
+
+void WebHost::pause(std::chrono::milliseconds duration) {
+    // What the program printed before it paused shows during the pause.
+    showPicture();
+    emscripten_sleep(static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(0, duration.count())));
+}
+
+void WebHost::showEnd(int exitStatus) {
+    if (exitStatus != 0 || broke_) showPicture();
+    wavesynthShowCursor(0, 0, 0, 0, 0);
+}
+
+}  // namespace wavesynth
