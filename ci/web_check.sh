@@ -3,7 +3,9 @@
 #
 # Builds build/web (scripts/web), then compares the runner built for Node.js
 # with the native NATIVE_BUILD_DIR/wavesynth-replay on every golden session,
-# every key script under docs/ and 300 random sessions.
+# every key script under docs/ and 300 random sessions, and types a whole
+# session into the page in headless Chromium, comparing its canvas with the
+# native runner's dumps (tests/web/browser_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native="$(cd "${1:?usage: ci/web_check.sh NATIVE_BUILD_DIR}" && pwd)"
@@ -12,3 +14,5 @@ native="$(cd "${1:?usage: ci/web_check.sh NATIVE_BUILD_DIR}" && pwd)"
 echo "== the Node.js runner against the native one"
 /usr/bin/python3 tests/web/compare_runners.py "$native/wavesynth-replay" build/web/node/wavesynth-replay \
   --random "${WAVESYNTH_RANDOM_SESSIONS:-300}"
+echo "== the page in headless Chromium"
+/usr/bin/python3 tests/web/browser_test.py build/web "$native/wavesynth-replay"
