@@ -31,6 +31,15 @@ target_link_libraries(wavesynth-replay PRIVATE wavesynth_headless)
 set_target_properties(wavesynth-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
 target_link_options(wavesynth-replay PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+# The model's arithmetic as text, to compare with the native build's.
+add_executable(wavesynth-arithmetic-probe tests/web/arithmetic_probe.cpp)
+target_compile_options(wavesynth-arithmetic-probe PRIVATE ${WAVESYNTH_WARNINGS})
+target_link_libraries(wavesynth-arithmetic-probe PRIVATE wavesynth_core)
+set_target_properties(wavesynth-arithmetic-probe PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+target_link_options(wavesynth-arithmetic-probe PRIVATE
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+
 file(WRITE ${CMAKE_BINARY_DIR}/node/wavesynth-replay
 "#!/bin/sh
 # Node.js 18 and later would fetch the .wasm as a URL without the option.
