@@ -277,8 +277,8 @@ private:
         const Wide size = absolute(v);
         const Wide wholeFrom = static_cast<Wide>(std::uint64_t{1} << 63);
         if (!(size < wholeFrom)) return v;
-        const Wide shift = static_cast<Wide>(std::uint64_t{1} << 56) *
-                           static_cast<Wide>(std::uint64_t{1} << 56);
+        const Wide shift =
+            static_cast<Wide>(std::uint64_t{1} << 56) * static_cast<Wide>(std::uint64_t{1} << 56);
         const Wide whole = (size + shift) - shift;
         return v < 0 || (v == 0 && (bitsOf(v).high & signBit) != 0) ? -whole : whole;
     }

@@ -139,7 +139,8 @@ TEST(RoundedExtended, ArithmeticRoundsAsTheDirectFormat) {
                 // Near a: sums cancel, quotients of 1 + 2^-k make long runs.
                 b = a * longDouble(false, 16383 - static_cast<int>(operands.raw() % 70),
                                    (std::uint64_t{1} << 63) | (operands.raw() % 2));
-                if (i % 8 == 0) b = 1 + std::ldexp(1.0L, -static_cast<int>(50 + operands.raw() % 14));
+                if (i % 8 == 0)
+                    b = 1 + std::ldexp(1.0L, -static_cast<int>(50 + operands.raw() % 14));
             }
             if (isQuadMidpoint(op.inBinary128(static_cast<Quad>(a), static_cast<Quad>(b))))
                 ++midpoints;
@@ -165,20 +166,39 @@ TEST(RoundedExtended, MidpointsOfEachOperation) {
         char op;
         long double b;
     } cases[] = {
-        {1, '+', p64 + 0x1p-127L},  {1, '+', p64 - 0x1p-128L}, {1, '+', p64},
-        {1 + 0x1p-63L, '+', p64},   {1, '-', -p64 - 0x1p-127L},
-        {1 + p60, '*', 1 + p4 + p60}, {1 + p60, '*', 1 + p4 - p60}, {1 + 0x1p-32L, '*', 1 + 0x1p-32L},
-        {1 + p4, '/', 1 + 0x1p-60L}, {-(1 + p4), '/', 1 + 0x1p-60L}, {1 + p4, '/', -(1 + 0x1p-61L)},
+        {1, '+', p64 + 0x1p-127L},
+        {1, '+', p64 - 0x1p-128L},
+        {1, '+', p64},
+        {1 + 0x1p-63L, '+', p64},
+        {1, '-', -p64 - 0x1p-127L},
+        {1 + p60, '*', 1 + p4 + p60},
+        {1 + p60, '*', 1 + p4 - p60},
+        {1 + 0x1p-32L, '*', 1 + 0x1p-32L},
+        {1 + p4, '/', 1 + 0x1p-60L},
+        {-(1 + p4), '/', 1 + 0x1p-60L},
+        {1 + p4, '/', -(1 + 0x1p-61L)},
     };
     for (const auto& c : cases) {
         const Rounded a = toRounded(c.a), b = toRounded(c.b);
         long double want = 0;
         Rounded got;
         switch (c.op) {
-        case '+': want = c.a + c.b; got = a + b; break;
-        case '-': want = c.a - c.b; got = a - b; break;
-        case '*': want = c.a * c.b; got = a * b; break;
-        default: want = c.a / c.b; got = a / b; break;
+        case '+':
+            want = c.a + c.b;
+            got = a + b;
+            break;
+        case '-':
+            want = c.a - c.b;
+            got = a - b;
+            break;
+        case '*':
+            want = c.a * c.b;
+            got = a * b;
+            break;
+        default:
+            want = c.a / c.b;
+            got = a / b;
+            break;
         }
         EXPECT_TRUE(sameNumber(toLong(got), want))
             << show(c.a) << ' ' << c.op << ' ' << show(c.b) << " = " << show(want) << ", not "
@@ -193,7 +213,8 @@ TEST(RoundedExtended, SquareRootsRoundAsTheDirectFormat) {
         long double a = std::fabs(operands.next());
         // Squares of midpoints, rounded: roots right beside a midpoint.
         if (i % 3 == 0) {
-            const long double m = longDouble(false, 16383, operands.raw() | (std::uint64_t{1} << 63));
+            const long double m =
+                longDouble(false, 16383, operands.raw() | (std::uint64_t{1} << 63));
             a = m * m;
         }
         const long double want = std::sqrt(a);
@@ -214,8 +235,9 @@ TEST(RoundedExtended, SquareRootsRoundAsTheDirectFormat) {
 
 TEST(RoundedExtended, WholeNumbersConversionsAndRange) {
     Operands operands;
-    const long double halves[] = {0.5L, -0.5L, 1.5L, 2.5L, -2.5L, 0.0L, -0.0L, -0.25L, 0x1p62L + 0.5L,
-                                  -0x1p62L - 0.5L, 0x1p63L, 0x1p64L + 2, 0x1p-16445L};
+    const long double halves[] = {0.5L,    -0.5L,       1.5L,       2.5L,           -2.5L,
+                                  0.0L,    -0.0L,       -0.25L,     0x1p62L + 0.5L, -0x1p62L - 0.5L,
+                                  0x1p63L, 0x1p64L + 2, 0x1p-16445L};
     for (int i = 0; i < 200000; ++i) {
         long double a = i < static_cast<int>(std::size(halves)) ? halves[i] : operands.next();
         if (i % 2 == 0 && i >= static_cast<int>(std::size(halves)))
@@ -240,7 +262,8 @@ TEST(RoundedExtended, WholeNumbersConversionsAndRange) {
                                   : exponent == 2 ? static_cast<std::uint64_t>(random() % 3)
                                                   : 0x3FFF;
         words[1] = (words[1] & 0x8000FFFFFFFFFFFFULL) | (top << 48);
-        if (i % 3 == 0) words[0] = (words[0] & ~((std::uint64_t{1} << 49) - 1)) | (std::uint64_t{1} << 48);
+        if (i % 3 == 0)
+            words[0] = (words[0] & ~((std::uint64_t{1} << 49) - 1)) | (std::uint64_t{1} << 48);
         Quad q;
         std::memcpy(&q, words, 16);
         ASSERT_TRUE(sameNumber(toLong(Rounded(q)), static_cast<long double>(q)))

@@ -63,12 +63,14 @@ public:
         case 3: return extend(single()) + extend(single());
         case 4: {
             const int exponent = static_cast<int>(random_() % 200) - 100;
-            return Extended(std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63)) *
+            return Extended(std::ldexp(static_cast<long double>(random_() | (1ULL << 63)),
+                                       exponent - 63)) *
                    (random_() % 2 ? 1 : -1);
         }
         default: {
             const int exponent = static_cast<int>(random_() % 32000) - 16000;
-            return Extended(std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
+            return Extended(
+                std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
         }
         }
     }
@@ -77,7 +79,8 @@ public:
     Extended angle() {
         const Single harmonic = static_cast<Single>(random_() % 2000) / 8.0F;
         const Single x = static_cast<Single>(random_() % 100000) / 997.0F;
-        const Single phase = static_cast<Single>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
+        const Single phase =
+            static_cast<Single>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
         return extend(harmonic) * extend(x) + extend(phase);
     }
 
@@ -108,9 +111,9 @@ int main(int argc, char** argv) {
         std::memcpy(&storedBits, &stored, sizeof storedBits);
         std::printf("%s %s + %s - %s * %s / %s sqrt %s near %s down %s single %08x\n",
                     text(a).c_str(), text(b).c_str(), text(a + b).c_str(), text(a - b).c_str(),
-                    text(a * b).c_str(), text(a / b).c_str(), text(squareRoot(magnitude(a))).c_str(),
-                    text(roundToEven(a)).c_str(), text(roundDown(a)).c_str(),
-                    static_cast<unsigned>(storedBits));
+                    text(a * b).c_str(), text(a / b).c_str(),
+                    text(squareRoot(magnitude(a))).c_str(), text(roundToEven(a)).c_str(),
+                    text(roundDown(a)).c_str(), static_cast<unsigned>(storedBits));
         std::printf("~ %s sin %s cos %s\n", text(angle).c_str(), text(sine(angle)).c_str(),
                     text(cosine(angle)).c_str());
     }

@@ -50,9 +50,34 @@ def picture(path):
     return image.mode, image.size, image.getpalette()[:48], image.tobytes()
 
 
-def run(runner, keys, out):
-    done = subprocess.run([runner, str(keys), str(out)], capture_output=True, timeout=600)
+def run(runner, keys, out, stdin=None):
+    done = subprocess.run([runner, str(keys), str(out)], capture_output=True, timeout=600,
+                          input=stdin)
     return done.returncode, done.stderr.decode(errors="replace")
+
+
+def refusals(native, node, work):
+    """The runner's refusals, the same from both: its usage, a script that is
+    missing, a folder or bad text; and a script on standard input is read."""
+    bad = work / "bad.keys"
+    bad.write_text("12}3\n", encoding="utf-8")
+    cases = {"usage": [], "missing script": [str(work / "missing.keys"), str(work / "out")],
+             "folder": [str(work), str(work / "out")], "bad script": [str(bad), str(work / "out")]}
+    problems = []
+    for name, arguments in cases.items():
+        results = [subprocess.run([runner] + arguments, capture_output=True, timeout=60)
+                   for runner in (native, node)]
+        seen = [(r.returncode, r.stderr) for r in results]
+        if seen[0] != seen[1] or seen[0][0] != 2:
+            problems.append("%s: native %r, node %r" % (name, seen[0], seen[1]))
+    for side, runner in (("native", native), ("node", node)):
+        status, message = run(runner, "-", work / ("stdin-" + side), stdin=b"\n\n5\n")
+        if status != 0:
+            problems.append("a script on standard input: %s runner %r" % (side, (status, message)))
+    if not problems and (work / "stdin-native" / "screen.txt").read_bytes() != \
+            (work / "stdin-node" / "screen.txt").read_bytes():
+        problems.append("a script on standard input: screen.txt differs")
+    return problems
 
 
 def compare(name, text, native, node, work):
@@ -101,6 +126,9 @@ def main():
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="wavesynth-runners-"))
     failed = 0
+    for problem in refusals(args.native, args.node, work):
+        print("refusals: " + problem)
+        failed += 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = [pool.submit(compare, name, text, args.native, args.node, work)
                 for name, text in sessions.items()]
@@ -113,7 +141,7 @@ def main():
         print("the sessions that differ, with both dumps, are in %s" % work)
     else:
         shutil.rmtree(work)
-    print("%d passed, %d failed" % (len(sessions) - failed, failed))
+    print("%d passed, %d failed" % (len(sessions) + 1 - failed, failed))
     return 1 if failed else 0
 
 

@@ -24,9 +24,14 @@ std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& s
     struct stat status;
     if (::fstat(fd, &status) != 0) {
         if (errno == EBADF) return refusal("closed");
-        return refusal(std::string("cannot read: ") + std::strerror(errno));
+#if defined(__EMSCRIPTEN__)
+        // Under Node.js the standard input cannot be looked at, only read.
+        if (fd != STDIN_FILENO)
+#endif
+            return refusal(std::string("cannot read: ") + std::strerror(errno));
+    } else if (S_ISDIR(status.st_mode)) {
+        return refusal("a folder, not a key script");
     }
-    if (S_ISDIR(status.st_mode)) return refusal("a folder, not a key script");
 
     std::string text;
     constexpr std::size_t chunk = 1 << 16;

@@ -99,7 +99,8 @@ void WebHost::ringBell() { wavesynthRingBell(bellFrequencyHz, secondsOf(bellDura
 void WebHost::pause(std::chrono::milliseconds duration) {
     // What the program printed before it paused shows during the pause.
     showPicture();
-    emscripten_sleep(static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(0, duration.count())));
+    emscripten_sleep(
+        static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(0, duration.count())));
 }
 
 void WebHost::showEnd(int exitStatus) {

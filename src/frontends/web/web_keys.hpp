@@ -47,13 +47,26 @@ inline std::optional<PcKey> namedKey(std::string_view key) {
         PcKey key;
     };
     static constexpr Name names[] = {
-        {"Enter", PcKey::Enter},   {"Escape", PcKey::Esc},       {"Esc", PcKey::Esc},
-        {"Tab", PcKey::Tab},       {"Backspace", PcKey::Backspace}, {"Insert", PcKey::Ins},
-        {"Delete", PcKey::Del},    {"Del", PcKey::Del},          {"Home", PcKey::Home},
-        {"End", PcKey::End},       {"PageUp", PcKey::PgUp},      {"PageDown", PcKey::PgDn},
-        {"ArrowUp", PcKey::Up},    {"Up", PcKey::Up},            {"ArrowDown", PcKey::Down},
-        {"Down", PcKey::Down},     {"ArrowLeft", PcKey::Left},   {"Left", PcKey::Left},
-        {"ArrowRight", PcKey::Right}, {"Right", PcKey::Right},
+        {"Enter", PcKey::Enter},
+        {"Escape", PcKey::Esc},
+        {"Esc", PcKey::Esc},
+        {"Tab", PcKey::Tab},
+        {"Backspace", PcKey::Backspace},
+        {"Insert", PcKey::Ins},
+        {"Delete", PcKey::Del},
+        {"Del", PcKey::Del},
+        {"Home", PcKey::Home},
+        {"End", PcKey::End},
+        {"PageUp", PcKey::PgUp},
+        {"PageDown", PcKey::PgDn},
+        {"ArrowUp", PcKey::Up},
+        {"Up", PcKey::Up},
+        {"ArrowDown", PcKey::Down},
+        {"Down", PcKey::Down},
+        {"ArrowLeft", PcKey::Left},
+        {"Left", PcKey::Left},
+        {"ArrowRight", PcKey::Right},
+        {"Right", PcKey::Right},
     };
     for (const Name& name : names)
         if (name.browser == key) return name.key;

@@ -25,7 +25,8 @@ TEST(StoredPng, LibpngReadsBackEveryPixelAndThePalette) {
                           ("wavesynth-stored-" + std::to_string(width) + ".png");
         const Bytes png = storedPng(image);
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
 
         const IndexedImage back = readPng(path);
         EXPECT_EQ(back.width, width);
@@ -34,7 +35,8 @@ TEST(StoredPng, LibpngReadsBackEveryPixelAndThePalette) {
 
         std::FILE* file = std::fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr);
-        png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_structp reader =
+            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(reader);
         png_init_io(reader, file);
         png_read_info(reader, info);

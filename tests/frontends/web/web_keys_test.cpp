@@ -58,14 +58,22 @@ TEST(WebKeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         std::string name, code, key, shiftedKey;
     };
     std::vector<Named> keys = {
-        {"Enter", "Enter", "Enter", "Enter"},       {"Esc", "Escape", "Escape", "Escape"},
-        {"Tab", "Tab", "Tab", "Tab"},               {"Backspace", "Backspace", "Backspace", "Backspace"},
-        {"Space", "Space", " ", " "},               {"Ins", "Insert", "Insert", "Insert"},
-        {"Del", "Delete", "Delete", "Delete"},      {"Home", "Home", "Home", "Home"},
-        {"End", "End", "End", "End"},               {"PgUp", "PageUp", "PageUp", "PageUp"},
-        {"PgDn", "PageDown", "PageDown", "PageDown"}, {"Up", "ArrowUp", "ArrowUp", "ArrowUp"},
-        {"Down", "ArrowDown", "ArrowDown", "ArrowDown"}, {"Left", "ArrowLeft", "ArrowLeft", "ArrowLeft"},
-        {"Right", "ArrowRight", "ArrowRight", "ArrowRight"}, {"-", "Minus", "-", "_"},
+        {"Enter", "Enter", "Enter", "Enter"},
+        {"Esc", "Escape", "Escape", "Escape"},
+        {"Tab", "Tab", "Tab", "Tab"},
+        {"Backspace", "Backspace", "Backspace", "Backspace"},
+        {"Space", "Space", " ", " "},
+        {"Ins", "Insert", "Insert", "Insert"},
+        {"Del", "Delete", "Delete", "Delete"},
+        {"Home", "Home", "Home", "Home"},
+        {"End", "End", "End", "End"},
+        {"PgUp", "PageUp", "PageUp", "PageUp"},
+        {"PgDn", "PageDown", "PageDown", "PageDown"},
+        {"Up", "ArrowUp", "ArrowUp", "ArrowUp"},
+        {"Down", "ArrowDown", "ArrowDown", "ArrowDown"},
+        {"Left", "ArrowLeft", "ArrowLeft", "ArrowLeft"},
+        {"Right", "ArrowRight", "ArrowRight", "ArrowRight"},
+        {"-", "Minus", "-", "_"},
         {"=", "Equal", "=", "+"},
     };
     for (int i = 1; i <= 12; ++i) {
@@ -84,8 +92,8 @@ TEST(WebKeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         std::string prefix;
         bool shift, ctrl, alt;
     };
-    const Held modifiers[] = {{"", false, false, false},      {"Shift+", true, false, false},
-                              {"Ctrl+", false, true, false},  {"Alt+", false, false, true},
+    const Held modifiers[] = {{"", false, false, false},        {"Shift+", true, false, false},
+                              {"Ctrl+", false, true, false},    {"Alt+", false, false, true},
                               {"Ctrl+Alt+", false, true, true}, {"Ctrl+Shift+", true, true, false}};
     for (const auto& key : keys) {
         for (const Held& held : modifiers) {
@@ -135,26 +143,36 @@ TEST(WebKeyTranslator, KeysThatOnlyTheBrowserHas) {
     const std::vector<Case> cases = {
         {"a layout's own letter types its PC character", {down("Digit2", "\xC3\xA9")}, {ch(0x82)}},
         {"a French layout's A key with Ctrl is Ctrl+A", {down("KeyQ", "a", false, true)}, {ch(1)}},
-        {"a Cyrillic letter with Ctrl is the key in its place", {down("KeyF", "\xD0\xB0", false, true)},
+        {"a Cyrillic letter with Ctrl is the key in its place",
+         {down("KeyF", "\xD0\xB0", false, true)},
          {ch(6)}},
         {"a macOS Option character is Alt with the key in its place",
-         {down("KeyA", "\xC3\xA5", false, false, true)}, {ext(30)}},
+         {down("KeyA", "\xC3\xA5", false, false, true)},
+         {ext(30)}},
         {"a character outside the PC set types nothing", {down("KeyE", "\xE2\x82\xAC")}, {}},
         {"the picture of a control code that acts as a key types nothing",
-         {down("KeyX", "\xE2\x99\xA5"), down("KeyY", "\xE2\x86\xA8")}, {ch(23)}},
+         {down("KeyX", "\xE2\x99\xA5"), down("KeyY", "\xE2\x86\xA8")},
+         {ch(23)}},
         {"AltGr with a key that types gives the character", {altGraphQ}, {ch('@')}},
-        {"AltGr reported as Ctrl and Alt types too", {windowsAltGraph7, windowsAltGraphE}, {ch('{')}},
-        {"AltGr with a key that types nothing is Alt", {altGraphX, altGraphF4}, {ext(45), ext(107)}},
+        {"AltGr reported as Ctrl and Alt types too",
+         {windowsAltGraph7, windowsAltGraphE},
+         {ch('{')}},
+        {"AltGr with a key that types nothing is Alt",
+         {altGraphX, altGraphF4},
+         {ext(45), ext(107)}},
         {"the keypad without Num Lock moves; its 5 gives no code",
-         {down("Numpad7", "Home"), down("Numpad4", "ArrowLeft", false, true), down("NumpadDecimal", "Delete"),
-          down("Numpad5", "Clear")},
+         {down("Numpad7", "Home"), down("Numpad4", "ArrowLeft", false, true),
+          down("NumpadDecimal", "Delete"), down("Numpad5", "Clear")},
          {ext(71), ext(115), ext(83), none}},
-        {"the keypad with Num Lock types digits", {down("Numpad7", "7"), down("NumpadDecimal", ".")},
+        {"the keypad with Num Lock types digits",
+         {down("Numpad7", "7"), down("NumpadDecimal", ".")},
          {ch('7'), ch('.')}},
         {"the keypad's Enter, with and without Ctrl",
-         {down("NumpadEnter", "Enter"), down("NumpadEnter", "Enter", false, true)}, {ch(13), ch(10)}},
+         {down("NumpadEnter", "Enter"), down("NumpadEnter", "Enter", false, true)},
+         {ch(13), ch(10)}},
         {"Ctrl+Pause (reported as Cancel) is Ctrl+Break; Pause alone gives no code",
-         {down("Pause", "Cancel", false, true), down("Pause", "Pause")}, {Key::ctrlBreak(), none}},
+         {down("Pause", "Cancel", false, true), down("Pause", "Pause")},
+         {Key::ctrlBreak(), none}},
         {"Print Screen gives a code only with Ctrl",
          {down("PrintScreen", "PrintScreen"), down("PrintScreen", "PrintScreen", false, true)},
          {none, ext(114)}},
@@ -168,19 +186,24 @@ TEST(WebKeyTranslator, KeysThatOnlyTheBrowserHas) {
           Up{"AltRight"}},
          {none, none, none, none}},
         {"a modifier held while it repeats is still alone",
-         {down("ShiftLeft", "Shift", true), repeatedShift, Up{"ShiftLeft"}}, {none}},
+         {down("ShiftLeft", "Shift", true), repeatedShift, Up{"ShiftLeft"}},
+         {none}},
         {"a modifier held across a focus change was not pressed alone",
-         {down("AltLeft", "Alt"), Blur{}, Up{"AltLeft"}}, {}},
-        {"held keys repeat", {down("KeyA", "a"), repeatedA, down("ArrowLeft", "ArrowLeft")},
+         {down("AltLeft", "Alt"), Blur{}, Up{"AltLeft"}},
+         {}},
+        {"held keys repeat",
+         {down("KeyA", "a"), repeatedA, down("ArrowLeft", "ArrowLeft")},
          {ch('a'), ch('a'), ext(75)}},
         {"dead keys, locks, system keys and input methods give nothing",
          {down("BracketLeft", "Dead"), down("CapsLock", "CapsLock"), down("MetaLeft", "Meta"),
           down("KeyA", "Process"), down("AudioVolumeUp", "AudioVolumeUp")},
          {}},
         {"a paste types each of its characters, as text input",
-         {Paste{"r\xC3\xA9s\xE2\x86\xA8\xE2\x99\xA5"}}, {ch('r'), ch(0x82), ch('s'), ch(23)}},
+         {Paste{"r\xC3\xA9s\xE2\x86\xA8\xE2\x99\xA5"}},
+         {ch('r'), ch(0x82), ch('s'), ch(23)}},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(translate(c.events)), describe(c.keys)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(translate(c.events)), describe(c.keys)) << c.what;
 }
 
 }  // namespace
