@@ -28,6 +28,7 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${json_
 add_executable(wavesynth-replay apps/wavesynth_replay.cpp)
 target_compile_options(wavesynth-replay PRIVATE ${WAVESYNTH_WARNINGS})
 target_link_libraries(wavesynth-replay PRIVATE wavesynth_headless)
+target_compile_definitions(wavesynth-replay PRIVATE WAVESYNTH_VERSION="${PROJECT_VERSION}")
 set_target_properties(wavesynth-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
 target_link_options(wavesynth-replay PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)

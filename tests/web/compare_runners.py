@@ -50,15 +50,16 @@ def picture(path):
     return image.mode, image.size, image.getpalette()[:48], image.tobytes()
 
 
-def run(runner, keys, out, stdin=None):
-    done = subprocess.run([runner, str(keys), str(out)], capture_output=True, timeout=600,
+def run(runner, keys, out, stdin=None, options=()):
+    done = subprocess.run([runner, *options, str(keys), str(out)], capture_output=True, timeout=600,
                           input=stdin)
     return done.returncode, done.stderr.decode(errors="replace")
 
 
 def refusals(native, node, work):
     """The runner's refusals, the same from both: its usage, a script that is
-    missing, a folder or bad text; and a script on standard input is read."""
+    missing, a folder or bad text; a script on standard input is read, and
+    --scale magnifies the picture the same."""
     bad = work / "bad.keys"
     bad.write_text("12}3\n", encoding="utf-8")
     cases = {"usage": [], "missing script": [str(work / "missing.keys"), str(work / "out")],
@@ -77,6 +78,12 @@ def refusals(native, node, work):
     if not problems and (work / "stdin-native" / "screen.txt").read_bytes() != \
             (work / "stdin-node" / "screen.txt").read_bytes():
         problems.append("a script on standard input: screen.txt differs")
+    # A magnified picture.
+    keys = ROOT / "docs" / "graph.keys"
+    for side, runner in (("native", native), ("node", node)):
+        run(runner, keys, work / ("scaled-" + side), options=["--scale=3"])
+    if picture(work / "scaled-native" / "screen.png") != picture(work / "scaled-node" / "screen.png"):
+        problems.append("--scale=3: screen.png differs")
     return problems
 
 
