@@ -169,6 +169,14 @@ class Check:
         chain.perform()
         self.script += script
 
+    def paste(self, text, script):
+        """Pastes the text (the browser's clipboard event, as a person's paste
+        gives it; headless Chromium has no clipboard of its own)."""
+        self.driver.execute_script(
+            "const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+            "window.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));", text)
+        self.script += script
+
     def native(self, script):
         folder = self.work / ("native-%d-%d" % (self.run, self.compared))
         (self.work / "keys").write_text(script, encoding="utf-8")
@@ -325,6 +333,9 @@ def session(check, screenshot):
 
     c.restart()
     c.compare("the first question again", cursor=True)
+    c.paste("r\u00e9s\u2665\u21a8\r\n5", "r\u00e9s{Chr 23}\n5")  # a line break is Enter
+    c.compare("a paste: a PC letter, the pictures of codes 3 (not typed) and 23, a line break",
+              cursor=True)
     c.keys("12{Ctrl+C}", "12", (K.CONTROL, "c"))
     c.ended("Ctrl+C", c.script)
 
