@@ -193,7 +193,9 @@ std::size_t utf8Length(unsigned char lead) {
 Step textCharacter(std::string_view bytes, bool final) {
     const Utf8Character c = decodeUtf8(bytes);
     if (c.valid) {
-        if (const auto code = pcCodeOf(c.value)) return {c.length, ch(*code)};
+        // Text, as typed or pasted: a picture of a control code that would
+        // act as a key (Ctrl+C, Enter) types nothing.
+        if (const auto code = textInputCode(c.value)) return {c.length, ch(*code)};
         return {c.length, std::nullopt};
     }
     // A character cut off at the end of what has come so far.

@@ -183,8 +183,10 @@ public:
             const Utf8Character c = decodeUtf8(utf8);
             utf8.remove_prefix(c.length);
             if (!c.valid) continue;
-            // A character outside the PC character set cannot be typed.
-            if (const auto code = pcCodeOf(c.value)) keys_.push_back(Key::character(*code));
+            // A character outside the PC character set cannot be typed, and
+            // a picture of a control code that would act as a key (Ctrl+C,
+            // Enter) types nothing: a person who pastes ♥ means the symbol.
+            if (const auto code = textInputCode(c.value)) keys_.push_back(Key::character(*code));
         }
     }
 
