@@ -206,12 +206,14 @@ start_run() {  # name, what goes before the program (env ...), its options
   wait_until "wavesynth to take the terminal (no display; did a window open instead?)" alternate_screen
 }
 
-# The run has ended with the status, and the terminal is as before it.
+# The run has ended with the status, and the terminal is as before it; a
+# third argument is a line the normal screen must show.
 check_restored() {
-  local name=$1 status=$2
+  local name=$1 status=$2 shown=${3:-}
   wait_until "the exit status $status of the $name run" line_shown "exit status $status"
   line_shown "exit status $status" || fail "$name: wrong exit status: $(tmx capture-pane -p -t check | grep 'exit status')"
   normal_screen || fail "$name: the pane is still in the alternate screen"
+  [ -z "$shown" ] || line_shown "$shown" || fail "$name: the normal screen does not show $shown"
   [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$name: the cursor stays hidden"
   wait_until "the shell prompt after the $name run" prompt_shown
   wait_until "stty -a after the $name run" test -s "$work/$name.after"
@@ -299,13 +301,13 @@ step '600'
 press C-b '{Ctrl+B}'
 tmx send-keys -t check 'C-\'
 printf '{Ctrl+Break}' >>"$work/keys"
-check_restored editing 0
+check_restored editing 0 '*Break*'
 
 # Ctrl+C in a reply.
 start_run ctrl-c ""
 step '12'
 tmx send-keys -t check C-c
-check_restored ctrl-c 0
+check_restored ctrl-c 0 '*Break*'
 
 # A fault report ends the run with status 1 after a key; keys typed during
 # its pause are forgotten, so a key is pressed until one is taken.
@@ -332,5 +334,30 @@ for signal in TERM HUP INT SEGV; do
   # The keys read before the end are in the record.
   [ "$(cat "$work/$signal.rec")" = 12 ] || fail "$signal: the record holds '$(cat "$work/$signal.rec")'"
 done
+
+# Where the program cannot run in the terminal it says why in one line,
+# writes nothing else to the terminal and exits with status 1.
+refused() {  # what is wrong, the message wanted, the command
+  local what=$1 message=$2
+  shift 2
+  local status=0
+  "$@" >"$work/refused.out" 2>&1 || status=$?
+  [ "$status" = 1 ] || fail "$what: exit status $status, not 1"
+  grep -qF -- "$message" "$work/refused.out" || fail "$what: no message \"$message\": $(cat -v "$work/refused.out")"
+  ! grep -q $'\x1b' "$work/refused.out" || fail "$what: escape sequences written: $(cat -v "$work/refused.out")"
+  echo "terminal check: $what: $(grep -F -- "$message" "$work/refused.out" | tr -d '\r')"
+}
+# The program's output on a terminal of its own, without script(1)'s first
+# and last lines.
+in_terminal() {
+  local rc=0
+  script -q -e -c "$*" "$work/typescript" >/dev/null </dev/null || rc=$?
+  sed '1d;$d' "$work/typescript"
+  return "$rc"
+}
+refused "TERM=dumb" "cannot place its cursor" in_terminal env TERM=dumb "$build/wavesynth"
+refused "TERM unset" "TERM is not set" in_terminal env -u TERM "$build/wavesynth"
+refused "output to a file" "standard output is not a terminal" \
+  in_terminal "$build/wavesynth >$work/out.txt"
 
 echo "terminal check: passed"

@@ -13,6 +13,7 @@
 #include "frontends/terminal/terminal_host.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
+#include "frontends/terminal/terminal_type.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -34,20 +35,37 @@ bool takesCursorShapes() {
     return !(term && std::string_view(term).starts_with("linux"));
 }
 
+// Which of standard input and output is not a terminal, if any.
+const char* notATerminal() {
+    const bool input = ::isatty(STDIN_FILENO) != 0;
+    const bool output = ::isatty(STDOUT_FILENO) != 0;
+    if (input && output) return nullptr;
+    if (input) return "standard output is not a terminal";
+    if (output) return "standard input is not a terminal";
+    return "neither standard input nor standard output is a terminal";
+}
+
 }  // namespace
 
 int runInTerminal(const TerminalOptions& options) {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::fputs(options.required
-                       ? "wavesynth: cannot run in the terminal: standard input and output "
-                         "must both be a terminal\n"
-                       : "wavesynth: no display for a window, and no terminal to run in\n",
-                   stderr);
+    if (const char* which = notATerminal()) {
+        std::fprintf(stderr,
+                     options.required ? "wavesynth: cannot run in the terminal: %s\n"
+                                      : "wavesynth: no display for a window, and %s\n",
+                     which);
+        return 1;
+    }
+    const char* term = std::getenv("TERM");
+    if (const auto refusal =
+            terminalTypeRefusal(term ? std::optional<std::string_view>(term) : std::nullopt)) {
+        std::fprintf(stderr, "wavesynth: %s\n", refusal->c_str());
         return 1;
     }
     // Opened first, so that whatever the audio system has to say lands on
     // the ordinary screen, not under the program's.
     auto tones = TonePlayer::open();
+    int status = 1;
+    bool broken = false;
     try {
         DisplaySurface surface;
         const bool shapes = takesCursorShapes();
@@ -58,15 +76,20 @@ int runInTerminal(const TerminalOptions& options) {
         const std::unique_ptr<Host> wrapped =
             options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
         try {
-            return runProgram(surface, wrapped ? *wrapped : terminalHost);
+            status = runProgram(surface, wrapped ? *wrapped : terminalHost);
         } catch (const RunAborted&) {
-            return 1;  // the terminal went away
+            status = 1;  // the terminal went away
         }
+        broken = terminalHost.breakSeen();
     } catch (const std::exception& e) {
         // The session has ended by now: the message shows on the normal screen.
         std::fprintf(stderr, "wavesynth: %s\n", e.what());
         return 1;
     }
+    // The alternate screen took "*Break*" with it: it stays on the normal
+    // screen, above the shell's next prompt.
+    if (broken) std::fputs("*Break*\n", stdout);
+    return status;
 }
 
 }  // namespace wavesynth

@@ -28,6 +28,10 @@ public:
     void startTone(int frequencyHz, double durationTicks) override;
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
+    void breakPressed() override { breakSeen_ = true; }
+
+    // Ctrl+C or Ctrl+Break stopped the program.
+    bool breakSeen() const { return breakSeen_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,6 +52,7 @@ private:
     std::deque<Key> keys_;
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};
+    bool breakSeen_ = false;
 };
 
 }  // namespace wavesynth

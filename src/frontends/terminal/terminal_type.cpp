@@ -1,0 +1,41 @@
+#include "frontends/terminal/terminal_type.hpp"
+
+#include <curses.h>
+#include <term.h>
+
+namespace wavesynth {
+
+namespace {
+
+enum class Addressing { Yes, No, Unknown };
+
+// terminfo's answer for the type; reads the database, writes nothing.
+Addressing cursorAddressing(const std::string& type) {
+    int found = 0;
+    TERMINAL* saved = cur_term;
+    // Any descriptor will do: the entry is only read, never set up on it.
+    if (setupterm(type.c_str(), -1, &found) != OK || found != 1) {
+        set_curterm(saved);
+        return Addressing::Unknown;
+    }
+    const char* cup = tigetstr("cup");
+    const bool addressing = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    set_curterm(saved);
+    return addressing ? Addressing::Yes : Addressing::No;
+}
+
+}  // namespace
+
+std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term) {
+    if (!term || term->empty()) {
+        return "TERM is not set, so the terminal's type is unknown (set it, e.g. TERM=xterm-256color)";
+    }
+    const std::string type(*term);
+    if (type == "dumb" || cursorAddressing(type) == Addressing::No) {
+        return "the terminal (TERM=" + type + ") cannot place its cursor; run in one that can";
+    }
+    return std::nullopt;
+}
+
+}  // namespace wavesynth

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wavesynth {
+
+// Why the terminal named by TERM cannot run the program, as a message, or
+// nothing when it can. The program places its cursor anywhere on the screen:
+// a terminal whose type is not set (TERM unset or empty) or is "dumb"
+// cannot; a type the terminfo database knows is asked whether it has cursor
+// addressing ("cup"). A type terminfo does not know (a new terminal's own
+// name over ssh, say) is taken to be like the others, since the program
+// sends only the sequences every such terminal takes.
+std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term);
+
+}  // namespace wavesynth
