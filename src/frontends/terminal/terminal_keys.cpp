@@ -14,6 +14,8 @@ namespace {
 
 // Longer than any key sequence; a run of parameter bytes beyond it is noise.
 constexpr std::size_t longestSequence = 32;
+// Longer than any reply in a string (APC ... ST) the program asks for.
+constexpr std::size_t longestString = 4096;
 
 constexpr Key ch(std::uint8_t code) { return Key::character(code); }
 
@@ -84,14 +86,20 @@ std::optional<Key> altKey(unsigned char c) {
     return std::nullopt;
 }
 
-// One step of decoding: the bytes used from the front and the key they
-// give, if any. A length of 0 asks for more bytes.
+// One step of decoding: the bytes used from the front and the key or the
+// reply they give, if any. A length of 0 asks for more bytes.
 struct Step {
+    Step() = default;
+    Step(std::size_t used, std::optional<Key> given,
+         std::optional<TerminalReply> answer = std::nullopt)
+        : length(used), key(given), reply(std::move(answer)) {}
+
     std::size_t length = 0;
     std::optional<Key> key;
+    std::optional<TerminalReply> reply;
 };
 
-constexpr Step needMore{};
+const Step needMore{};
 
 bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
@@ -134,8 +142,25 @@ Step controlSequence(std::string_view bytes, bool final) {
     if (!isFinal(bytes[at])) return {at, std::nullopt};  // broken off: the byte starts anew
     const Step noKey{at + 1, std::nullopt};
     if (at != parametersEnd) return noKey;
-    const auto numbers = numbersOf(bytes.substr(2, parametersEnd - 2));
+    const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
+    // The device attributes: "CSI ? 62 ; 4 c".
+    if (bytes[at] == 'c' && parameters.starts_with('?')) {
+        if (const auto attributes = numbersOf(parameters.substr(1))) {
+            return {at + 1, std::nullopt, TerminalReply{.numbers = *attributes}};
+        }
+        return noKey;
+    }
+    const auto numbers = numbersOf(parameters);
     if (!numbers) return noKey;
+    if (bytes[at] == 't') {
+        // The cell's size in pixels: "CSI 6 ; height ; width t".
+        if (numbers->size() == 3 && (*numbers)[0] == 6) {
+            return {at + 1, std::nullopt,
+                    TerminalReply{.kind = TerminalReply::Kind::CellSize,
+                                  .numbers = {(*numbers)[1], (*numbers)[2]}}};
+        }
+        return noKey;
+    }
     const int first = (*numbers)[0];
     const Modifiers held = modifiersOf(numbers->size() > 1 ? (*numbers)[1] : 1);
 
@@ -205,10 +230,49 @@ Step textCharacter(std::string_view bytes, bool final) {
     return {c.length, std::nullopt};
 }
 
+// The graphics protocol's answer "G i=31;OK": its id, and whether it is OK.
+TerminalReply graphicsReply(std::string_view text) {
+    TerminalReply reply{.kind = TerminalReply::Kind::Graphics};
+    const std::size_t semicolon = text.find(';');
+    const std::string_view keys = text.substr(1, semicolon == std::string_view::npos
+                                                     ? std::string_view::npos
+                                                     : semicolon - 1);
+    for (std::size_t at = 0; at < keys.size();) {
+        const std::size_t end = std::min(keys.find(',', at), keys.size());
+        const std::string_view pair = keys.substr(at, end - at);
+        if (pair.starts_with("i=")) {
+            for (const char c : pair.substr(2)) {
+                if (c < '0' || c > '9') break;
+                reply.id = std::min(reply.id * 10 + (c - '0'), 99999999);
+            }
+        }
+        at = end + 1;
+    }
+    reply.ok = semicolon != std::string_view::npos && text.substr(semicolon + 1) == "OK";
+    return reply;
+}
+
+// "ESC _ text ESC \": an application program command, which only a
+// terminal sends (its graphics protocol answers in one). Alt+_ gives no
+// code, so no key is lost to it.
+Step programCommand(std::string_view bytes, bool final) {
+    const std::size_t end = bytes.find("\x1b\\", 2);
+    if (end == std::string_view::npos) {
+        // Broken off, or noise: dropped whole.
+        if (final || bytes.size() > longestString) return {bytes.size(), std::nullopt};
+        return needMore;
+    }
+    const std::string_view text = bytes.substr(2, end - 2);
+    Step step{end + 2, std::nullopt};
+    if (text.starts_with('G')) step.reply = graphicsReply(text);
+    return step;
+}
+
 Step escapeSequence(std::string_view bytes, bool final) {
     if (bytes.size() == 1) return final ? Step{1, ch(27)} : needMore;
     const auto second = static_cast<unsigned char>(bytes[1]);
     if (second == '[') return controlSequence(bytes, final);
+    if (second == '_') return programCommand(bytes, final);
     if (second == 'O') return singleShift(bytes, final);
     // Esc twice: the first is the Esc key, the second starts anew.
     if (second == 0x1B) return {1, ch(27)};
@@ -243,6 +307,7 @@ std::optional<Key> TerminalKeyDecoder::next() {
         const Step step = decodeFront(pending_, timedOut_);
         if (step.length == 0) return std::nullopt;
         pending_.erase(0, step.length);
+        if (step.reply) replies_.push_back(*step.reply);
         if (step.key) return step.key;
     }
     timedOut_ = false;
@@ -252,6 +317,13 @@ std::optional<Key> TerminalKeyDecoder::next() {
 void TerminalKeyDecoder::clear() {
     pending_.clear();
     timedOut_ = false;
+}
+
+std::optional<TerminalReply> TerminalKeyDecoder::nextReply() {
+    if (replies_.empty()) return std::nullopt;
+    TerminalReply reply = std::move(replies_.front());
+    replies_.erase(replies_.begin());
+    return reply;
 }
 
 std::vector<Key> decodeTerminalKeys(std::string_view bytes) {

@@ -8,6 +8,10 @@
 //
 // Keys no terminal can send have stand-ins: Ctrl+\ is Ctrl+Break, Ctrl+J is
 // Ctrl+Enter. Shift, Ctrl and Alt alone send nothing, so they never arrive.
+//
+// The terminal's answers to the program's questions (what it can show, how
+// large a cell is) come in the same stream, between keys: they are taken out
+// as replies and never become keys, whenever they arrive.
 
 #include <optional>
 #include <string>
@@ -17,6 +21,20 @@
 #include "pc/key.hpp"
 
 namespace wavesynth {
+
+// An answer of the terminal.
+struct TerminalReply {
+    enum class Kind {
+        Attributes,  // primary device attributes, "CSI ? 62 ; 4 ; 22 c": numbers
+        CellSize,    // "CSI 6 ; height ; width t": numbers {height, width}
+        Graphics,    // a graphics protocol answer "APC G i=31;OK ST": id, ok
+    };
+    Kind kind = Kind::Attributes;
+    std::vector<int> numbers{};
+    int id = 0;
+    bool ok = false;
+    friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
 
 class TerminalKeyDecoder {
 public:
@@ -35,10 +53,14 @@ public:
     void timeOut() { timedOut_ = true; }
     // Forgets what is held (keys typed ahead are discarded).
     void clear();
+    // The replies found so far among the bytes, oldest first; each is given
+    // once. A reply is found when next() reaches it.
+    std::optional<TerminalReply> nextReply();
 
 private:
     std::string pending_;
     bool timedOut_ = false;
+    std::vector<TerminalReply> replies_;
 };
 
 // Every key in the bytes, as if no more bytes came after them.

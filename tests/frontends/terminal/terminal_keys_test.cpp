@@ -153,6 +153,36 @@ TEST(TerminalKeys, EscAloneAndUnknownSequences) {
     }
 }
 
+// The terminal's answers to the program's questions arrive among the keys,
+// whole or in pieces: they are replies, never keys.
+TEST(TerminalKeys, RepliesAreTakenOutOfTheKeys) {
+    using Kind = TerminalReply::Kind;
+    TerminalKeyDecoder decoder;
+    decoder.feed("1\x1b_Gi=31;OK\x1b\\2\x1b[6;16;8t\x1b[?63;1;2;4;22c3\x1b_Gi=31;ENOENT:no\x1b\\");
+    std::vector<Key> keys;
+    while (const auto key = decoder.next()) keys.push_back(*key);
+    EXPECT_EQ(describe(keys), describe({ch('1'), ch('2'), ch('3')}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::Graphics, .id = 31, .ok = true}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::CellSize, .numbers = {16, 8}}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.numbers = {63, 1, 2, 4, 22}}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::Graphics, .id = 31}));
+    EXPECT_FALSE(decoder.nextReply().has_value());
+
+    // In pieces, as a slow link may bring it.
+    for (const std::string_view piece : {"\x1b", "_Gi=3", "1;O", "K\x1b", "\\", "a"}) decoder.feed(piece);
+    EXPECT_EQ(decoder.next(), ch('a'));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::Graphics, .id = 31, .ok = true}));
+
+    // A string broken off is dropped whole once no more comes.
+    decoder.feed("\x1b_Gi=31;O");
+    EXPECT_FALSE(decoder.next().has_value());
+    decoder.timeOut();
+    EXPECT_FALSE(decoder.next().has_value());
+    EXPECT_FALSE(decoder.waiting());
+    EXPECT_FALSE(decoder.nextReply().has_value());
+    expectKeys({{"\x1b[4;480;640tx\x1b[8;30;80t", {ch('x')}}});  // other window reports
+}
+
 TEST(TerminalKeys, SequencesInPiecesWaitForTheRest) {
     TerminalKeyDecoder decoder;
     for (const std::string_view piece : {"\x1b", "[", "1;", "5", "C"}) {
