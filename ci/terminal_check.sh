@@ -282,7 +282,7 @@ step '7'
 # Too small a terminal asks to be enlarged, and the keys typed meanwhile
 # wait; enlarged again, it shows the screen with them.
 tmx resize-window -t check -x 70 -y 20
-wait_until "the request to enlarge the terminal" line_shown "Please enlarge the terminal to 80 x 25 (it is 70 x 20)"
+wait_until "the request to enlarge the terminal" line_shown "80 x 24 needed, 70 x 20 here: please enlarge the terminal"
 tmx send-keys -t check -l -- '8'
 tmx resize-window -t check -x "$columns" -y "$rows"
 printf '8' >>"$work/keys"

@@ -108,7 +108,7 @@ void TerminalFrame::write(int row, int column, std::u32string_view text, std::ui
 }
 
 void appendFrameChanges(std::string& out, const TerminalFrame& shown, const TerminalFrame& wanted,
-                        ColourDepth depth, bool cursorShapes) {
+                        ColourDepth depth, bool cursorShapes, std::string_view pictures) {
     bool drawn = false;
     // Where the terminal's cursor stands after the last character written;
     // unknown (-1) at first and after the last column, where a terminal
@@ -136,10 +136,18 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 background = cell.background;
                 coloursKnown = true;
             }
-            appendUtf8(out, isControl(cell.glyph) ? U'\uFFFD' : cell.glyph);
+            const char32_t glyph = cell.glyph == underPicture ? U' '
+                                   : isControl(cell.glyph)  ? U'\uFFFD'
+                                                            : cell.glyph;
+            appendUtf8(out, glyph);
             atRow = row;
             atColumn = column + 1 < wanted.columns() ? column + 1 : -1;
         }
+    }
+    if (!pictures.empty()) {
+        if (!drawn && shown.cursor.shape != CursorShape::Hidden) out += "\x1b[?25l";
+        drawn = true;
+        out += pictures;
     }
     if (wanted.cursor.shape == CursorShape::Hidden) {
         // Hidden already, or hidden above before the drawing.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/host.hpp"
@@ -25,6 +26,10 @@ inline constexpr std::uint32_t defaultColour = 0xFFFFFFFF;
 // The palette entry (16-255) nearest to the colour.
 std::uint8_t nearestPaletteEntry(Rgb colour);
 std::uint32_t terminalColour(Rgb colour, ColourDepth depth);
+
+// The glyph of a cell that a picture covers: the cell is cleared once, and
+// then left to the picture drawn over it.
+inline constexpr char32_t underPicture = 0xFFFFFFFF;
 
 struct TerminalCell {
     char32_t glyph = U' ';
@@ -71,11 +76,14 @@ private:
 };
 
 // Appends what turns the terminal from showing `shown` into showing
-// `wanted` (both of the same size): the cells that differ, then the cursor.
-// Only cursor moves, colours and printable characters are written: a glyph
-// that is a control character is sent as U+FFFD. The cursor's shape is set
-// only where the terminal takes that sequence (the Linux console prints it).
+// `wanted` (both of the same size): the cells that differ, then the
+// pictures (bytes drawing over the cells, written as they are), then the
+// cursor. Only cursor moves, colours and printable characters are written
+// for the cells: a glyph that is a control character is sent as U+FFFD, a
+// cell under a picture as a blank. The cursor's shape is set only where the
+// terminal takes that sequence (the Linux console prints it).
 void appendFrameChanges(std::string& out, const TerminalFrame& shown, const TerminalFrame& wanted,
-                        ColourDepth depth, bool cursorShapes = true);
+                        ColourDepth depth, bool cursorShapes = true,
+                        std::string_view pictures = {});
 
 }  // namespace wavesynth

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "dialogue/program.hpp"
 #include "frontends/audio/tone_player.hpp"
 #include "frontends/terminal/terminal_host.hpp"
+#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_type.hpp"
@@ -33,6 +36,32 @@ ColourDepth colourDepth() {
 bool takesCursorShapes() {
     const char* term = std::getenv("TERM");
     return !(term && std::string_view(term).starts_with("linux"));
+}
+
+std::optional<std::string_view> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string_view>(value) : std::nullopt;
+}
+
+// How long the terminal has to answer the questions about pictures. Most
+// answer at once; one that has not answered by then shows block symbols,
+// and its answers, when they come, are not keys.
+constexpr auto answerTimeout = std::chrono::milliseconds(200);
+
+// Pictures where the terminal shows them, or as WAVESYNTH_GRAPHICS says.
+void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
+                    const TerminalSize& size) {
+    const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
+    const PictureQuestions questions = pictureQuestions(
+        requested, environment("TERM").value_or(""), environment("TMUX").has_value());
+    const TerminalAnswers& answers = host.ask(questionBytes(questions), answerTimeout);
+    const CellSize cell = answers.cell.known()
+                              ? answers.cell
+                              : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
+    const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
+    if (protocol == PictureProtocol::Symbols) return;
+    session.restoreCursorColour();
+    screen.usePictures(protocol, cell);
 }
 
 // Which of standard input and output is not a terminal, if any.
@@ -69,12 +98,13 @@ int runInTerminal(const TerminalOptions& options) {
     try {
         DisplaySurface surface;
         const bool shapes = takesCursorShapes();
-        const TerminalSession session(shapes);
+        TerminalSession session(shapes);
         const TerminalSize size = session.size();
         TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
         TerminalHost terminalHost(session, screen, surface, std::move(tones));
         const std::unique_ptr<Host> wrapped =
             options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
+        choosePictures(session, screen, terminalHost, size);
         try {
             status = runProgram(surface, wrapped ? *wrapped : terminalHost);
         } catch (const RunAborted&) {

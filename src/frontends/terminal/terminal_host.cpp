@@ -37,6 +37,7 @@ Key TerminalHost::nextKey(CursorShape cursor) {
         if (!wait(timeout, true)) {
             decoder_.timeOut();
             while (const auto key = decoder_.next()) keys_.push_back(*key);
+            takeReplies();
         }
     }
     const Key key = keys_.front();
@@ -54,11 +55,44 @@ bool TerminalHost::wait(int timeoutMs, bool readKeys) {
     }
     if (fds[0].revents != 0) {
         session_.takeWake();
-        const TerminalSize size = session_.size();
-        screen_.resize(size.columns, size.rows);
+        resized();
     }
     if (readKeys && fds[1].revents != 0) this->readKeys();
     return true;
+}
+
+void TerminalHost::resized() {
+    const TerminalSize size = session_.size();
+    screen_.resize(size.columns, size.rows);
+    if (screen_.pictures() == PictureProtocol::Symbols) return;
+    // A terminal that told its cell size tells the new one; for another the
+    // text area's pixels tell it, where the terminal gives them.
+    if (answers_.cell.known()) {
+        session_.write("\x1b[16t");
+    } else if (const CellSize cell =
+                   cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
+               cell.known()) {
+        screen_.setCellSize(cell);
+    }
+}
+
+const TerminalAnswers& TerminalHost::ask(std::string_view questions,
+                                         std::chrono::milliseconds timeout) {
+    if (questions.empty()) return answers_;
+    session_.write(questions);
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (!answers_.attributes && Clock::now() < deadline) {
+        wait(std::max(1, millisecondsUntil(deadline)), true);
+    }
+    return answers_;
+}
+
+void TerminalHost::takeReplies() {
+    while (const auto reply = decoder_.nextReply()) {
+        answers_.take(*reply);
+        if (reply->kind == TerminalReply::Kind::CellSize && answers_.cell.known())
+            screen_.setCellSize(answers_.cell);
+    }
 }
 
 void TerminalHost::readKeys() {
@@ -69,6 +103,7 @@ void TerminalHost::readKeys() {
     if (n <= 0) throw RunAborted{};
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
     while (const auto key = decoder_.next()) keys_.push_back(*key);
+    takeReplies();
 }
 
 void TerminalHost::discardTypeAhead() {

@@ -9,6 +9,7 @@
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
+#include "frontends/terminal/terminal_pictures.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -30,6 +31,12 @@ public:
     void pause(std::chrono::milliseconds duration) override;
     void breakPressed() override { breakSeen_ = true; }
 
+    // Asks the terminal the questions (questionBytes), and takes its answers
+    // until the last one comes or the time runs out. Keys typed meanwhile
+    // are kept for the program, and answers that come later are still never
+    // taken as keys.
+    const TerminalAnswers& ask(std::string_view questions, std::chrono::milliseconds timeout);
+
     // Ctrl+C or Ctrl+Break stopped the program.
     bool breakSeen() const { return breakSeen_; }
 
@@ -42,6 +49,8 @@ private:
     // asked to.
     bool wait(int timeoutMs, bool readKeys);
     void readKeys();
+    void takeReplies();
+    void resized();
     void waitUntil(Clock::time_point deadline);
 
     const TerminalSession& session_;
@@ -49,6 +58,7 @@ private:
     const DisplaySurface& surface_;
     std::unique_ptr<TonePlayer> tones_;
     TerminalKeyDecoder decoder_;
+    TerminalAnswers answers_;
     std::deque<Key> keys_;
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};

@@ -2,9 +2,70 @@
 
 #include <algorithm>
 
+#include "frontends/terminal/terminal_view.hpp"
 #include "pc/charset.hpp"
+#include "plot/font.hpp"
 
 namespace wavesynth {
+
+namespace {
+
+constexpr int screenColumns = DisplaySurface::columns;
+constexpr int cellWidth = DisplaySurface::cellWidth;
+constexpr int cellHeight = DisplaySurface::cellHeight;
+
+// The marks of rows hidden above and below the view: the PC's arrows, dark
+// on light grey.
+constexpr std::uint8_t markAbove = 30;  // ▲
+constexpr std::uint8_t markBelow = 31;  // ▼
+
+// The cursor in the picture and over the pictures' black: white, as the
+// window draws it, whatever colour the terminal's theme gives it.
+constexpr std::string_view whiteCursor = "\x1b]12;#ffffff\x07";
+
+bool rowIsBlank(const IndexedImage& image, int row) {
+    const auto begin = image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * cellHeight * image.width;
+    return std::all_of(begin, begin + cellHeight * image.width,
+                       [](std::uint8_t c) { return c == colour::black; });
+}
+
+bool anyRowWithInk(const IndexedImage& image, int first, int end) {
+    for (int row = first; row < end; ++row) {
+        if (!rowIsBlank(image, row)) return true;
+    }
+    return false;
+}
+
+// The rows that differ between two pictures of the screen; all of them
+// where the two are not of the same screen.
+std::optional<RowSpan> rowsWritten(const IndexedImage& before, const IndexedImage& after) {
+    const int rows = after.height / cellHeight;
+    if (before.width != after.width || before.height != after.height) return RowSpan{0, rows - 1};
+    std::optional<RowSpan> span;
+    const auto rowBytes = static_cast<std::ptrdiff_t>(cellHeight * after.width);
+    for (int row = 0; row < rows; ++row) {
+        if (std::equal(before.pixels.begin() + row * rowBytes, before.pixels.begin() + (row + 1) * rowBytes,
+                       after.pixels.begin() + row * rowBytes))
+            continue;
+        if (!span) span = RowSpan{row, row};
+        span->last = row;
+    }
+    return span;
+}
+
+void drawGlyph(IndexedImage& image, int row, int column, std::uint8_t code, std::uint8_t ink,
+               std::uint8_t paper) {
+    const Glyph& glyph = pcFont[code];
+    for (int y = 0; y < cellHeight; ++y) {
+        for (int x = 0; x < cellWidth; ++x) {
+            const bool lit = ((glyph[static_cast<std::size_t>(y)] << x) & 0x80) != 0;
+            image.pixels[static_cast<std::size_t>((row * cellHeight + y) * image.width +
+                                                  column * cellWidth + x)] = lit ? ink : paper;
+        }
+    }
+}
+
+}  // namespace
 
 TerminalScreen::TerminalScreen(ColourDepth depth, bool cursorShapes, int columns, int rows)
     : depth_(depth),
@@ -19,66 +80,151 @@ void TerminalScreen::resize(int columns, int rows) {
     redraw_ = true;
 }
 
-bool TerminalScreen::fits(const DisplaySurface& surface) const {
-    return columns_ >= DisplaySurface::columns && rows_ >= surface.rows();
+void TerminalScreen::usePictures(PictureProtocol protocol, CellSize cell) {
+    protocol_ = protocol;
+    painter_.reset();
+    if (protocol != PictureProtocol::Symbols) painter_ = std::make_unique<PicturePainter>(protocol, cell);
+    redraw_ = true;
+}
+
+void TerminalScreen::setCellSize(CellSize cell) {
+    if (painter_) painter_->setCellSize(cell);
+}
+
+bool TerminalScreen::fits(const DisplaySurface&) const {
+    return columns_ >= screenColumns && rows_ >= fewestRows;
 }
 
 std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cursor) {
     std::string out;
     if (!redraw_ && surface.version() == shownVersion_ && cursor == shownCursor_) return out;
-    TerminalFrame wanted = compose(surface, cursor);
+    const IndexedImage image = screenImage(surface);
+    const Layout layout = layOut(surface, image);
+    const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
+        if (painter_) painter_->remove(out);
         // A cleared screen is what a frame of blank cells shows.
         out += "\x1b[0m\x1b[?25l\x1b[2J";
+        if (painter_) out += whiteCursor;
         shown_ = TerminalFrame(columns_, rows_);
         redraw_ = false;
     }
-    appendFrameChanges(out, shown_, wanted, depth_, cursorShapes_);
-    shown_ = std::move(wanted);
+    std::string pictures;
+    if (painter_) {
+        if (layout.pictureRows > 0) {
+            painter_->paint(pictures, picture(image, layout, cursor, surface.cursor()), layout.top,
+                            layout.left);
+        } else {
+            painter_->remove(pictures);
+        }
+    }
+    appendFrameChanges(out, shown_, wanted, depth_, cursorShapes_, pictures);
+    shown_ = wanted;
     shownVersion_ = surface.version();
     shownCursor_ = cursor;
     return out;
 }
 
 TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape cursor) {
+    return compose(surface, cursor, layOut(surface, screenImage(surface)));
+}
+
+TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
+                                              const IndexedImage& image) {
+    Layout layout;
+    layout.fits = columns_ >= screenColumns && rows_ >= fewestRows;
+    if (!layout.fits) return layout;
+    const int screenRows = surface.rows();
+    layout.rows = std::min(screenRows, rows_);
+    layout.left = (columns_ - screenColumns) / 2;
+    layout.top = (rows_ - layout.rows) / 2;
+    if (layout.rows < screenRows) {
+        viewTop_ = followView(viewTop_, screenRows, layout.rows, surface.cursor().row - 1,
+                              rowsWritten(laidOut_, image));
+        laidOut_ = image;
+    } else {
+        viewTop_ = 0;
+        laidOut_ = {};
+    }
+    layout.firstRow = viewTop_;
+    layout.hiddenAbove = anyRowWithInk(image, 0, layout.firstRow);
+    layout.hiddenBelow = anyRowWithInk(image, layout.firstRow + layout.rows, screenRows);
+    if (surface.mode() == ScreenMode::Graphics && painter_) {
+        layout.pictureRows = layout.rows;
+        if (protocol_ == PictureProtocol::Sixel && layout.top + layout.rows == rows_)
+            --layout.pictureRows;
+    }
+    return layout;
+}
+
+TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape cursor,
+                                      const Layout& layout) {
     TerminalFrame frame(columns_, rows_);
-    const int rows = surface.rows();
-    if (!fits(surface)) {
+    if (!layout.fits) {
         // The sizes first, so that a narrow terminal still shows them.
-        const std::string request = "Please enlarge the terminal to " +
-                                    std::to_string(DisplaySurface::columns) + " x " +
-                                    std::to_string(rows) + " (it is " + std::to_string(columns_) +
-                                    " x " + std::to_string(rows_) + ")";
+        const std::string request = std::to_string(screenColumns) + " x " +
+                                    std::to_string(fewestRows) + " needed, " +
+                                    std::to_string(columns_) + " x " + std::to_string(rows_) +
+                                    " here: please enlarge the terminal";
         frame.write(0, 0, std::u32string(request.begin(), request.end()), defaultColour,
                     defaultColour);
         return frame;
     }
-    const int left = (columns_ - DisplaySurface::columns) / 2;
-    const int top = (rows_ - rows) / 2;
-    if (surface.mode() == ScreenMode::Text) {
-        const std::uint32_t grey = terminalColour(standardPalette[colour::lightGrey], depth_);
-        const std::uint32_t black = terminalColour(standardPalette[colour::black], depth_);
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < DisplaySurface::columns; ++column) {
-                frame.at(top + row, left + column) = {
-                    unicodeOf(surface.textCell(row + 1, column + 1)), grey, black};
-            }
-        }
-    } else {
-        graphics_.update(surface);
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < DisplaySurface::columns; ++column) {
-                frame.at(top + row, left + column) = graphics_.at(row, column);
+    const std::uint32_t black = terminalColour(standardPalette[colour::black], depth_);
+    const std::uint32_t grey = terminalColour(standardPalette[colour::lightGrey], depth_);
+    // Black to the terminal's edges, as the window shows it, whatever the
+    // terminal's own background.
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) frame.at(row, column) = {U' ', grey, black};
+    }
+    const bool text = surface.mode() == ScreenMode::Text;
+    if (!text && layout.pictureRows < layout.rows) graphics_.update(surface);
+    for (int i = 0; i < layout.rows; ++i) {
+        const int row = layout.firstRow + i;
+        for (int column = 0; column < screenColumns; ++column) {
+            TerminalCell& cell = frame.at(layout.top + i, layout.left + column);
+            if (text) {
+                cell = {unicodeOf(surface.textCell(row + 1, column + 1)), grey, black};
+            } else if (i < layout.pictureRows) {
+                cell = {underPicture, black, black};
+            } else {
+                cell = graphics_.at(row, column);
             }
         }
     }
+    const TextCursor at = surface.cursor();
+    // Column 81 (a wrap pending) shows in column 80.
+    const int cursorColumn = std::min(at.column, screenColumns) - 1;
+    const auto mark = [&](int i, std::uint8_t code) {
+        const bool underCursor = cursor != CursorShape::Hidden &&
+                                 at.row - 1 == layout.firstRow + i && cursorColumn == screenColumns - 1;
+        if (i < layout.pictureRows || underCursor) return;  // in the picture, or not at all
+        frame.at(layout.top + i, layout.left + screenColumns - 1) = {unicodeOf(code), black, grey};
+    };
+    if (layout.hiddenAbove) mark(0, markAbove);
+    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
     if (cursor != CursorShape::Hidden) {
-        // Column 81 (a wrap pending) shows in column 80.
-        const TextCursor at = surface.cursor();
-        frame.cursor = {cursor, top + at.row - 1,
-                        left + std::min(at.column, DisplaySurface::columns) - 1};
+        frame.cursor = {cursor, layout.top + at.row - 1 - layout.firstRow, layout.left + cursorColumn};
     }
     return frame;
+}
+
+IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& layout,
+                                     CursorShape cursor, TextCursor at) const {
+    IndexedImage picture;
+    picture.width = image.width;
+    picture.height = layout.pictureRows * cellHeight;
+    const auto begin = image.pixels.begin() + static_cast<std::ptrdiff_t>(layout.firstRow) * cellHeight * image.width;
+    picture.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(picture.height) * image.width);
+    const auto mark = [&](int i, std::uint8_t code) {
+        const bool underCursor = cursor != CursorShape::Hidden && at.row - 1 == layout.firstRow + i &&
+                                 std::min(at.column, screenColumns) == screenColumns;
+        if (i >= layout.pictureRows || underCursor) return;
+        drawGlyph(picture, i, screenColumns - 1, code, colour::black, colour::lightGrey);
+    };
+    if (layout.hiddenAbove) mark(0, markAbove);
+    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    return picture;
 }
 
 }  // namespace wavesynth

@@ -26,6 +26,10 @@ constexpr int output = STDOUT_FILENO;
 constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr std::string_view leaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leaveScreenAndShape = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// The same, with the cursor's colour the terminal's own again.
+constexpr std::string_view leaveScreenAndColour = "\x1b]112\x07\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view leaveScreenShapeAndColour =
+    "\x1b]112\x07\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 constexpr std::array endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -172,7 +176,7 @@ void uninstall(int number) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(bool cursorShapes) {
+TerminalSession::TerminalSession(bool cursorShapes) : cursorShapes_(cursorShapes) {
     state.leave = cursorShapes ? leaveScreenAndShape : leaveScreen;
     if (::tcgetattr(input, &state.saved) != 0) fail("cannot read the terminal's settings");
     int pipeFds[2];
@@ -227,6 +231,14 @@ TerminalSession::~TerminalSession() {
     state.wakeRead = state.wakeWrite = -1;
 }
 
+void TerminalSession::restoreCursorColour() {
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    state.leave = cursorShapes_ ? leaveScreenShapeAndColour : leaveScreenAndColour;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 int TerminalSession::inputFd() const { return input; }
 
 int TerminalSession::wakeFd() const { return state.wakeRead; }
@@ -242,7 +254,7 @@ TerminalSize TerminalSession::size() const {
     if (::ioctl(output, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
         return {80, 24};  // what a terminal that does not say is taken to be
     }
-    return {size.ws_col, size.ws_row};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 void TerminalSession::write(std::string_view bytes) const {

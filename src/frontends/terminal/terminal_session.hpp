@@ -7,6 +7,9 @@ namespace wavesynth {
 struct TerminalSize {
     int columns = 0;
     int rows = 0;
+    // The text area in pixels, where the terminal says (0 where not).
+    int pixelWidth = 0;
+    int pixelHeight = 0;
 };
 
 // The terminal on standard input and output, switched for the program: raw
@@ -29,6 +32,10 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
+    // The cursor's colour is set by the program: it is set back to the
+    // terminal's own at the end too.
+    void restoreCursorColour();
+
     int inputFd() const;
     // Readable after a resize, or when the process went on after a stop:
     // the screen must be drawn anew. takeWake() empties it.
@@ -40,6 +47,9 @@ public:
     void write(std::string_view bytes) const;
     // Forgets the input not yet read.
     void discardInput() const;
+
+private:
+    bool cursorShapes_;
 };
 
 }  // namespace wavesynth

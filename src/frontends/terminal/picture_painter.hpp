@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/terminal_pictures.hpp"
+#include "plot/screen_picture.hpp"
+
+namespace wavesynth {
+
+// A picture of whole cells on a terminal that shows pixels, in sixel or in
+// the graphics protocol: the screen's own pixels, 8 x 16 to a cell, each
+// cell scaled to the terminal's cell (by whole factors where it is a
+// multiple of 8 x 16, nearest-neighbour otherwise), in the program's
+// colours. It remembers what it showed, and sends only the cells that
+// changed since.
+//
+// Sixel: each changed rectangle is a sixel image of its own, placed at its
+// first cell, with the pixels it does not paint left as they are, so that
+// a rectangle never reaches past its cells; sixel gives colours in whole
+// percent, so a level of 170 shows as 171 and one of 85 as 84.
+// The graphics protocol: the picture is one image, and each changed
+// rectangle an image over it; once they grow many, one whole image replaces
+// them all. The terminal is asked not to answer (q=2). Where the cell size
+// is not known, the terminal scales each image to its cells.
+class PicturePainter {
+public:
+    explicit PicturePainter(PictureProtocol protocol, CellSize cell = {});
+
+    PictureProtocol protocol() const { return protocol_; }
+    // The cell size changed: the next paint sends everything.
+    void setCellSize(CellSize cell);
+
+    // Appends what makes the terminal show the picture (its width and height
+    // whole cells of 8 x 16) with its top left corner in the terminal's cell
+    // at row and column (from 0). The terminal's cursor is left anywhere.
+    void paint(std::string& out, const IndexedImage& picture, int row, int column);
+    // Appends what takes the pictures shown off the screen where the
+    // terminal keeps them apart from its text (the graphics protocol); a
+    // sixel picture goes with the text written over it.
+    void remove(std::string& out);
+    // The terminal lost what it showed (a cleared screen): the next paint
+    // sends everything.
+    void forget() { showing_ = false; }
+
+private:
+    struct CellRect {
+        int column, row, columns, rows;
+    };
+
+    std::vector<CellRect> changedRects(const IndexedImage& picture, bool everything) const;
+    void appendSixel(std::string& out, const IndexedImage& picture, const CellRect& rect) const;
+    void appendImage(std::string& out, const IndexedImage& picture, const CellRect& rect);
+
+    PictureProtocol protocol_;
+    CellSize cell_;
+    IndexedImage shown_;
+    int row_ = 0, column_ = 0;
+    bool showing_ = false;
+    // The graphics protocol's images on the screen, and the next id.
+    int images_ = 0;
+    std::uint32_t nextId_;
+};
+
+}  // namespace wavesynth

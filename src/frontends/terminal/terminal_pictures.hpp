@@ -1,0 +1,68 @@
+#pragma once
+
+// How the terminal shows the graphics screen: in block symbols, which every
+// terminal can show, or as a picture in one of the two protocols for pixels
+// that terminals have. Which one is found by asking the terminal; the
+// environment can choose instead. Nothing here reads or writes a terminal.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontends/terminal/terminal_keys.hpp"
+
+namespace wavesynth {
+
+enum class PictureProtocol { Symbols, Sixel, Kitty };
+
+// A cell's size in pixels; 0 where it is not known.
+struct CellSize {
+    int width = 0;
+    int height = 0;
+    bool known() const { return width > 0 && height > 0; }
+    friend bool operator==(const CellSize&, const CellSize&) = default;
+};
+
+// The cell of a terminal whose text area is that many pixels for that many
+// cells (as TIOCGWINSZ gives it; a border around the text area is less
+// than a cell); unknown where a figure is 0 or the cell would be absurd.
+CellSize cellOfArea(int pixelWidth, int pixelHeight, int columns, int rows);
+
+// The choice WAVESYNTH_GRAPHICS makes: "sixel", "kitty" or "symbols";
+// nothing (the terminal is asked) for any other value, or none.
+std::optional<PictureProtocol> requestedPictures(std::optional<std::string_view> value);
+
+// What is asked of the terminal, and why only that: the Linux console prints
+// what it does not know and shows no pictures, so it is asked nothing; a
+// terminal multiplexer (tmux, screen) takes the graphics protocol's question
+// as a window title and passes no pictures on, so it is not asked that.
+struct PictureQuestions {
+    bool any = false;       // the cell size and the device attributes
+    bool graphics = false;  // the graphics protocol's question too
+};
+PictureQuestions pictureQuestions(std::optional<PictureProtocol> requested, std::string_view term,
+                                  bool inMultiplexer);
+
+// The bytes of the questions: the graphics protocol's query (id
+// graphicsQueryId), the cell size (CSI 16 t), and last the primary device
+// attributes (CSI c), which every terminal answers: once its answer is in,
+// every answer is.
+inline constexpr int graphicsQueryId = 31;
+std::string questionBytes(const PictureQuestions& questions);
+
+// What the terminal's replies said.
+struct TerminalAnswers {
+    bool attributes = false;  // the device attributes came: nothing more will
+    bool sixel = false;
+    bool graphicsProtocol = false;
+    CellSize cell;
+    void take(const TerminalReply& reply);
+};
+
+// Pictures in the graphics protocol where the terminal has it, sixel where
+// it has that and its cell size is known, block symbols elsewhere; what was
+// requested, whatever the terminal said.
+PictureProtocol choosePictures(std::optional<PictureProtocol> requested,
+                               const TerminalAnswers& answers, CellSize cell);
+
+}  // namespace wavesynth
