@@ -16,6 +16,12 @@
 #     as before the run;
 #   - a terminal too small for the screen shows a request to enlarge it,
 #     and the screen again once it is enlarged;
+#   - in an 80 x 24 terminal a whole session runs through a view that shows
+#     the cursor's row and the rows last written (every prompt), and a
+#     terminal's answers arriving among the keys are no keys;
+#   - Ctrl+C and Ctrl+\ leave "*Break*" on the normal screen;
+#   - TERM=dumb, TERM unset and output to a file each give a one-line
+#     message, exit status 1, and no escape sequence;
 #   - editing keys as tmux sends them (arrows, Home, End, Ins, Del, Backspace,
 #     Ctrl+Left, a lone Esc, Ctrl+A typed as a character) edit a reply as the
 #     same keys do in the replay;
@@ -97,50 +103,77 @@ replay() {
   return 0
 }
 
-# True when the pane shows the expected screen, centred in the pane; the
-# mismatch is described in $work/mismatch.
+# True when the pane's rows top.. show the expected screen's rows first..
+# (as many as the pane shows); a mark of hidden rows (▲ ▼) may stand in the
+# last column of the first or the last of them. The mismatch is described
+# in $work/mismatch.
+rows_match() {
+  local top=$1 first=$2 shown=$3 left=$4
+  local r c line cell wanted expected_cell outside
+  for ((r = top; r < top + shown; r++)); do
+    line=${got[r]:-}
+    outside="${line:0:left}${line:left+80}"
+    [ -z "${outside// /}" ] || { echo "row $((r + 1)) has something beside the screen" >"$work/mismatch"; return 1; }
+    wanted=${want[r - top + first]}
+    for ((c = 0; c < 80; c++)); do
+      cell=${line:left+c:1}
+      expected_cell=${wanted:c:1}
+      if ((c == 79)); then
+        ((r == top)) && [ "$cell" = ▲ ] && continue
+        ((r == top + shown - 1)) && [ "$cell" = ▼ ] && continue
+      fi
+      case "$expected_cell" in
+        ' ' | $'\uFFFD')
+          # In the text mode a blank; under the graph a picture: blank, or a
+          # block symbol.
+          [ "$cell" = ' ' ] && continue
+          [ "$mode" = graphics ] && [[ "$blocks" == *"$cell"* ]] && continue ;;
+        *) [ "$cell" = "$expected_cell" ] && continue ;;
+      esac
+      printf 'row %d column %d: want |%s| got |%s|\n  want |%s|\n  got  |%s|\n' "$((r - top + first + 1))" \
+        "$((c + 1))" "$expected_cell" "$cell" "$wanted" "${line:left:80}" >"$work/mismatch"
+      return 1
+    done
+  done
+  return 0
+}
+
+# True when the pane shows the expected screen: centred in the pane, or,
+# where the pane has fewer rows than the screen, the part of it that holds
+# the cursor's row.
 shows_expected() {
   local screen_rows=25
   [ "$mode" = graphics ] && screen_rows=30
-  local top=$(((rows - screen_rows) / 2)) left=$(((columns - 80) / 2))
+  local shown=$((rows < screen_rows ? rows : screen_rows))
+  local top=$(((rows - shown) / 2)) left=$(((columns - 80) / 2))
   local -a got want
   mapfile -t got < <(capture)
   mapfile -t want <"$work/expected/screen.txt"
   printf '%s\n' "${got[@]}" >"$work/capture.txt"
   : >"$work/mismatch"
-  local r c line cell wanted outside
+  local r
   for ((r = 0; r < rows; r++)); do
-    line=${got[r]:-}
-    if ((r < top || r >= top + screen_rows)); then
-      [ -z "${line// /}" ] || { echo "row $((r + 1)) outside the screen is not blank" >"$work/mismatch"; return 1; }
-      continue
-    fi
-    outside="${line:0:left}${line:left+80}"
-    [ -z "${outside// /}" ] || { echo "row $((r + 1)) has something beside the screen" >"$work/mismatch"; return 1; }
-    wanted=${want[r - top]}
-    if [ "$mode" = text ]; then
-      [ "${line:left:80}" = "$wanted" ] ||
-        { printf 'row %d:\n  want |%s|\n  got  |%s|\n' "$((r - top + 1))" "$wanted" "${line:left:80}" >"$work/mismatch"; return 1; }
-      continue
-    fi
-    for ((c = 0; c < 80; c++)); do
-      cell=${line:left+c:1}
-      case "${wanted:c:1}" in
-        ' ' | $'\uFFFD')
-          # A picture: blank, or a block symbol.
-          [[ "$cell" == ' ' || "$blocks" == *"$cell"* ]] && continue ;;
-        *) [ "$cell" = "${wanted:c:1}" ] && continue ;;
-      esac
-      printf 'row %d column %d: want |%s| got |%s|\n  want |%s|\n  got  |%s|\n' "$((r - top + 1))" \
-        "$((c + 1))" "${wanted:c:1}" "$cell" "$wanted" "${line:left:80}" >"$work/mismatch"
+    if ((r < top || r >= top + shown)) && [ -n "${got[r]// /}" ]; then
+      echo "row $((r + 1)) outside the screen is not blank" >"$work/mismatch"
       return 1
-    done
+    fi
   done
+  # The first of the screen's rows shown: the one that puts the cursor's
+  # row in the view, and matches.
+  local first matched=""
+  for ((first = 0; first <= screen_rows - shown; first++)); do
+    ((cursor_row - 1 >= first && cursor_row - 1 < first + shown)) || continue
+    if rows_match "$top" "$first" "$shown" "$left"; then
+      matched=$first
+      break
+    fi
+  done
+  [ -n "$matched" ] || return 1
   # Where the reply is typed the cursor shows; at a key wait it is hidden.
   local flag x y
   IFS=, read -r flag x y < <(pane '#{cursor_flag},#{cursor_x},#{cursor_y}')
   if [ "$expect_cursor" = shown ]; then
-    [ "$flag" = 1 ] && [ "$x" = $((left + cursor_column - 1)) ] && [ "$y" = $((top + cursor_row - 1)) ] ||
+    [ "$flag" = 1 ] && [ "$x" = $((left + cursor_column - 1)) ] && [ "$y" = $((top + cursor_row - 1 - matched)) ] ||
       { echo "cursor: want shown at row $cursor_row column $cursor_column, got flag $flag at x $x y $y" >"$work/mismatch"; return 1; }
   else
     [ "$flag" = 0 ] || { echo "cursor: want hidden, got shown" >"$work/mismatch"; return 1; }
@@ -334,6 +367,35 @@ for signal in TERM HUP INT SEGV; do
   # The keys read before the end are in the record.
   [ "$(cat "$work/$signal.rec")" = 12 ] || fail "$signal: the record holds '$(cat "$work/$signal.rec")'"
 done
+
+# An 80 x 24 terminal, the size most terminals open at: a whole session
+# through the view, which shows the cursor's row and what was written last
+# (every prompt), the keys never held back. Answers a terminal sends to the
+# program's questions, arriving in the middle of a reply, are no keys.
+tmx resize-window -t check -x 80 -y 24
+columns=80
+rows=24
+start_run small
+step ""
+step $'600\n3\n1\n'
+step $'1\n0\na\ns\n2\n30\na\nc\n'
+step $'5\n-45\nm\n0.4\n'
+step $'\n' hidden              # the graph, and "Hit any key"
+step ' '                       # the wave table and the menu under the graph
+tmx send-keys -t check -l -- "m"$'\e_Gi=31;OK\e\\\e[?62;4c\e[6;16;8t'
+printf 'm' >>"$work/keys"
+step $'\n2\n'
+step $'\n90\n\n\n' hidden
+step ' '
+step $'a\n\n\n\n\n' hidden
+step ' '
+printf 'q\n' >>"$work/keys"
+tmx send-keys -t check -l -- q
+tmx send-keys -t check Enter
+check_restored small 0
+tmx resize-window -t check -x 100 -y 35
+columns=100
+rows=35
 
 # Where the program cannot run in the terminal it says why in one line,
 # writes nothing else to the terminal and exits with status 1.
