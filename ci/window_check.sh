@@ -14,10 +14,14 @@
 #   - Q ends the program with exit status 0, and so do Ctrl+C and Ctrl+Break
 #     in a reply, and SDL's quit event (closing the window, here SIGTERM);
 #   - a fault's report shows (the text screen, letterboxed) and its key ends
-#     the program with exit status 1;
+#     the program with exit status 1, as closing the window during it does;
 #   - --record writes the keys read, which replay to the session's end;
 #   - --fullscreen takes the whole desktop and shows the screen at the
-#     largest whole factor, centred on black.
+#     largest whole factor, centred on black;
+#   - the window has its icon, 64 x 64;
+#   - a window destroyed from outside (xdotool windowclose) ends the program
+#     with exit status 1 and nothing printed;
+#   - without any sound device, a refused key flashes the window's border.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
@@ -94,9 +98,9 @@ press() {  # X key names
   done
 }
 
-start_app() {  # name, options
+start_app() {  # name, options; the audio driver is $audio_driver, the disk's if unset
   : >"$work/keys"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" "${@:2}" \
+  SDL_AUDIODRIVER=${audio_driver:-disk} SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" "${@:2}" \
     >"$work/app.log" 2>&1 &
   app_pid=$!
   window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
@@ -177,6 +181,8 @@ tones() {
 }
 
 start_app session --record "$work/session.rec"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
+echo "window check: the window has its icon"
 # Moved to the corner, so that all of it is on the screen for screenshots.
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1500 1100
 press Return Return Return                            # records, waves, cycles
@@ -269,5 +275,43 @@ press space; typed Q; press Return
 wait_exit "--fullscreen session" 0
 kill "$wm_pid"
 wm_pid=""
+
+# Closing the window while a fault is reported ends with its status, 1.
+start_app fault-closed
+press Return; typed 2; press Return; typed 1E40; press Return
+sleep 1
+kill -TERM "$app_pid"
+wait_exit "closing during a fault report" 1
+
+# A window destroyed from outside: exit status 1, and not a word from Xlib.
+start_app destroyed
+typed 3
+xdotool windowclose "$window" 2>/dev/null
+wait_exit "the window destroyed from outside" 1
+[ ! -s "$work/app.log" ] || fail "the window destroyed from outside: the program printed $(head -c 300 "$work/app.log")"
+
+# No sound device at all: a refused key (Up, in a reply) flashes the
+# window's border for a moment; a screenshot is tried until it catches one.
+audio_driver=no-such-audio-driver start_app no-sound
+typed 7
+sleep 0.5
+border="$(import -window "$window" -crop 1x1+2+2 +repage -format '%[pixel:p{0,0}]' info:)"
+case "$border" in
+  *'(0,0,0)'* | black) ;;
+  *) fail "without sound, the border is not black before any key is refused (it showed $border)" ;;
+esac
+flashed=""
+for _ in $(seq 20); do
+  xdotool key Up
+  border="$(import -window "$window" -crop 1x1+2+2 +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null || true)"
+  case "$border" in
+    *170,170,170* | *gray67* | *grey67*) flashed=yes; break ;;
+  esac
+  sleep 0.4
+done
+[ -n "$flashed" ] || fail "without sound a refused key does not flash the border (it showed $border)"
+echo "window check: without sound a refused key flashes the border"
+kill -TERM "$app_pid"
+wait_exit "quit without sound" 0
 
 echo "window check: passed"

@@ -54,8 +54,13 @@ TerminalCursor cursor(FuzzedDataProvider& input, int columns, int rows) {
     return {shape, row, input.ConsumeIntegralInRange(0, columns - 1)};
 }
 
-// What a cell shows: a control character goes out as U+FFFD.
+// What a cell shows: a control character goes out as U+FFFD, a cell under
+// a picture as a blank.
 TerminalCell shown(TerminalCell c) {
+    if (c.glyph == underPicture) {
+        c.glyph = U' ';
+        return c;
+    }
     const bool control = c.glyph < 0x20 || (c.glyph >= 0x7F && c.glyph < 0xA0) ||
                          (c.glyph >= 0xD800 && c.glyph < 0xE000) || c.glyph > 0x10FFFF;
     if (control) c.glyph = U'\uFFFD';

@@ -256,11 +256,12 @@ TerminalReply graphicsReply(std::string_view text) {
 // terminal sends (its graphics protocol answers in one). Alt+_ gives no
 // code, so no key is lost to it.
 Step programCommand(std::string_view bytes, bool final) {
-    const std::size_t end = bytes.find("\x1b\\", 2);
+    // A string longer than any answer is noise, cut at the same byte whether
+    // it came in one read or in many; one broken off is dropped.
+    const std::size_t end = bytes.substr(0, longestString).find("\x1b\\", 2);
     if (end == std::string_view::npos) {
-        // Broken off, or noise: dropped whole.
-        if (final || bytes.size() > longestString) return {bytes.size(), std::nullopt};
-        return needMore;
+        if (bytes.size() >= longestString) return {longestString, std::nullopt};
+        return final ? Step{bytes.size(), std::nullopt} : needMore;
     }
     const std::string_view text = bytes.substr(2, end - 2);
     Step step{end + 2, std::nullopt};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogue/program.hpp"
@@ -14,7 +15,9 @@
 #include "frontends/window/screen_fit.hpp"
 #include "frontends/window/window_host.hpp"
 #include "frontends/window/window_screen.hpp"
+#include "frontends/window/window_system.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/icon.hpp"
 
 namespace wavesynth {
 
@@ -74,6 +77,27 @@ SDL_Point openingSize() {
     return {DisplaySurface::width * scale, DisplaySurface::height * scale};
 }
 
+// The icon: a small graph in the program's colours.
+void setIcon(SDL_Window* window) {
+    constexpr int size = 64;
+    const IndexedImage icon = iconPicture(size);
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    if (!surface) return;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Rgb c = standardPalette[icon.pixels[static_cast<std::size_t>(y * size + x)] & 15U];
+            std::uint8_t* at = pixels + y * surface->pitch + x * 4;
+            at[0] = c.red;
+            at[1] = c.green;
+            at[2] = c.blue;
+            at[3] = 255;
+        }
+    }
+    SDL_SetWindowIcon(window, surface.get());
+}
+
 }  // namespace
 
 std::optional<int> runInWindow(const WindowOptions& options) {
@@ -90,6 +114,8 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_APP_NAME, "wavesynth");
 
     if (!mayHaveDisplay()) return noWindow("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    // Begun before SDL's video and ended after it.
+    WindowSystemWatch watch;
     const VideoSubsystem video = [] {
         // A display that cannot be reached is no news to tell: the terminal
         // frontend runs instead.
@@ -107,7 +133,9 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     const std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
         "wavesynth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
     if (!window) return noWindow(SDL_GetError());
+    watch.watch(window.get());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
+    setIcon(window.get());
 
     // X11 takes the window's pixels directly, cheaper than through a 3D
     // renderer where that renderer is software.
@@ -120,12 +148,12 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     const std::unique_ptr<TonePlayer> tones = TonePlayer::open();
 
     DisplaySurface surface;
-    WindowHost windowHost(surface, screen, tones.get());
+    WindowHost windowHost(surface, screen, tones.get(), &watch);
     const std::unique_ptr<Host> wrapped = options.wrapHost ? options.wrapHost(windowHost) : nullptr;
     try {
         return runProgram(surface, wrapped ? *wrapped : windowHost);
     } catch (const RunAborted&) {
-        return 0;
+        return windowHost.endingStatus();
     }
 }
 

@@ -18,9 +18,10 @@ struct WindowOptions {
 };
 
 // Runs the program in a desktop window titled "wavesynth" and gives its exit
-// status; closing the window ends the run with status 0. When no window can
-// be opened here (no display): nothing, having printed nothing, unless the
-// window is required.
+// status. Closing the window ends the run with status 0, or 1 while a fault
+// is reported; a window destroyed from outside ends it quietly with 1. When
+// no window can be opened here (no display): nothing, having printed
+// nothing, unless the window is required.
 std::optional<int> runInWindow(const WindowOptions& options = {});
 
 }  // namespace wavesynth

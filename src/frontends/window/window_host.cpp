@@ -1,6 +1,7 @@
 #include "frontends/window/window_host.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace wavesynth {
 
@@ -9,6 +10,16 @@ namespace {
 // The cursor is shown and hidden in turn at this pace, about as a PC's
 // display blinks it.
 constexpr auto blinkInterval = std::chrono::milliseconds(250);
+
+// How long the window's border flashes for the bell where no sound is.
+constexpr auto flashLength = std::chrono::milliseconds(150);
+
+// A wait of timeoutMs (forever when negative), cut short at the time given.
+int waitUntilAtMost(int timeoutMs, std::optional<std::chrono::steady_clock::time_point> at) {
+    if (!at) return timeoutMs;
+    const int left = std::max(1, millisecondsUntil(*at));
+    return timeoutMs < 0 ? left : std::min(timeoutMs, left);
+}
 
 }  // namespace
 
@@ -29,6 +40,9 @@ void WindowHost::takeEvents(int timeoutMs) {
 void WindowHost::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
+    case SDL_SYSWMEVENT:
+        if (watch_ && watch_->destroyedBy(event)) destroyed_ = true;
+        break;
     case SDL_KEYDOWN:
         keys_.keyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
         break;
@@ -57,14 +71,15 @@ Key WindowHost::nextKey(CursorShape cursor) {
     bool cursorShown = true;
     auto blinkAt = Clock::now() + blinkInterval;
     for (;;) {
-        if (closed_) throw RunAborted{};
+        if (ended()) throw RunAborted{};
+        endFlashWhenDue();
         screen_.show(surface_, cursorShown ? cursor : CursorShape::Hidden);
         if (!queue.empty()) break;
         if (cursor == CursorShape::Hidden) {
-            takeEvents(-1);
+            takeEvents(waitUntilAtMost(-1, flashEnds_));
             continue;
         }
-        takeEvents(millisecondsUntil(blinkAt));
+        takeEvents(waitUntilAtMost(millisecondsUntil(blinkAt), flashEnds_));
         if (Clock::now() >= blinkAt) {
             cursorShown = !cursorShown;
             blinkAt += blinkInterval;
@@ -86,9 +101,24 @@ void WindowHost::startTone(int frequencyHz, double durationTicks) {
 }
 
 void WindowHost::ringBell() {
-    if (!tones_) return;
+    if (!tones_) {
+        // No sound: the border flashes instead, while the keys go on.
+        flashEnds_ = Clock::now() + flashLength;
+        screen_.flash(true);
+        return;
+    }
     waitUntil(tones_->toneEnds());
-    if (!closed_) tones_->start(bellFrequencyHz, bellDurationTicks);
+    if (!ended()) tones_->start(bellFrequencyHz, bellDurationTicks);
+}
+
+void WindowHost::endFlashWhenDue() {
+    if (!flashEnds_ || Clock::now() < *flashEnds_) return;
+    flashEnds_.reset();
+    screen_.flash(false);
+}
+
+bool WindowHost::ended() const {
+    return closed_ || destroyed();
 }
 
 void WindowHost::pause(std::chrono::milliseconds duration) {
@@ -97,10 +127,12 @@ void WindowHost::pause(std::chrono::milliseconds duration) {
 
 void WindowHost::waitUntil(Clock::time_point deadline) {
     for (;;) {
+        if (ended()) return;
+        endFlashWhenDue();
         // What the program printed before it paused shows during the pause.
         screen_.show(surface_, CursorShape::Hidden);
-        if (closed_ || Clock::now() >= deadline) return;
-        takeEvents(std::max(1, millisecondsUntil(deadline)));
+        if (Clock::now() >= deadline) return;
+        takeEvents(waitUntilAtMost(std::max(1, millisecondsUntil(deadline)), flashEnds_));
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "frontends/audio/tone_player.hpp"
 #include "dialogue/host.hpp"
 #include "frontends/window/key_translator.hpp"
 #include "frontends/window/window_screen.hpp"
+#include "frontends/window/window_system.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -13,18 +16,27 @@ namespace wavesynth {
 // The Host of a run in a window, on the thread that made the window: keys
 // come from SDL's events, queued in the order typed, and the screen is shown
 // whenever the program waits. Waiting sleeps in SDL until an event comes or
-// the cursor blinks. Closing the window ends the run (RunAborted).
+// the cursor blinks. Closing the window ends the run (RunAborted), and so
+// does its destruction from outside. Without sound the console bell
+// flashes the window's border.
 class WindowHost final : public Host {
 public:
-    // tones may be null: the run is then silent.
-    WindowHost(const DisplaySurface& surface, WindowScreen& screen, TonePlayer* tones)
-        : surface_(surface), screen_(screen), tones_(tones) {}
+    // tones may be null: the run is then silent but for the bell's flash.
+    // watch may be null.
+    WindowHost(const DisplaySurface& surface, WindowScreen& screen, TonePlayer* tones,
+               const WindowSystemWatch* watch = nullptr)
+        : surface_(surface), screen_(screen), tones_(tones), watch_(watch) {}
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
     void startTone(int frequencyHz, double durationTicks) override;
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
+    void faultReported(std::string_view) override { faulted_ = true; }
+
+    // The exit status of a run that ended because the window went: 1 when
+    // it was destroyed from outside or a fault was being reported, else 0.
+    int endingStatus() const { return destroyed() || faulted_ ? 1 : 0; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -35,12 +47,21 @@ private:
     void handle(const SDL_Event& event);
     // Keeps the window alive and the keys coming until then.
     void waitUntil(Clock::time_point deadline);
+    void endFlashWhenDue();
+    // The window was closed or destroyed.
+    bool ended() const;
+    bool destroyed() const { return destroyed_ || (watch_ && watch_->gone()); }
 
     const DisplaySurface& surface_;
     WindowScreen& screen_;
     TonePlayer* tones_;
+    const WindowSystemWatch* watch_;
     KeyTranslator keys_;
     bool closed_ = false;
+    bool destroyed_ = false;
+    bool faulted_ = false;
+    // When the bell's flash ends, while it shows.
+    std::optional<Clock::time_point> flashEnds_;
 };
 
 }  // namespace wavesynth

@@ -94,6 +94,16 @@ void WindowScreen::paintPicture(SDL_Surface& out, const SDL_Rect& area) {
 void WindowScreen::paintAll(SDL_Surface& out) {
     SDL_FillRect(&out, nullptr, colours_[colour::black]);
     paintPicture(out, {0, 0, picture_.width, picture_.height});
+    if (flash_) {
+        // A character's width of the window's edge, over what is there.
+        const int border = std::min({DisplaySurface::cellWidth * fit_.scale, out.w / 2, out.h / 2});
+        const std::array<SDL_Rect, 4> edges = {SDL_Rect{0, 0, out.w, border},
+                                               SDL_Rect{0, out.h - border, out.w, border},
+                                               SDL_Rect{0, 0, border, out.h},
+                                               SDL_Rect{out.w - border, 0, border, out.h}};
+        SDL_FillRects(&out, edges.data(), static_cast<int>(edges.size()),
+                      colours_[colour::lightGrey]);
+    }
 }
 
 SDL_Rect WindowScreen::cellArea(TextCursor at) const {

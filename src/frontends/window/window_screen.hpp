@@ -30,6 +30,12 @@ public:
     void show(const DisplaySurface& surface, CursorShape cursor);
     // The window's content was lost: the next show paints everything.
     void invalidate() { painted_ = false; }
+    // The bell's flash where there is no sound: a light border along the
+    // window's edges, from the next show until it is turned off.
+    void flash(bool on) {
+        flash_ = on;
+        painted_ = false;
+    }
 
 private:
     struct CursorMark {
@@ -52,6 +58,7 @@ private:
     bool havePicture_ = false;
     ScreenMode pictureMode_ = ScreenMode::Text;
 
+    bool flash_ = false;
     // What the window shows now.
     bool painted_ = false;
     SDL_Surface* paintedOn_ = nullptr;

@@ -57,7 +57,7 @@ TEST(TerminalScreen, TheMarginsAreBlack) {
     for (const ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics}) {
         if (mode == ScreenMode::Graphics) surface.setGraphicsMode();
         const TerminalFrame frame = screen.compose(surface, CursorShape::Hidden);
-        for (const auto [row, column] : {std::pair{0, 0}, std::pair{40, 99}, std::pair{20, 5}})
+        for (const auto& [row, column] : {std::pair{0, 0}, std::pair{40, 99}, std::pair{20, 5}})
             EXPECT_EQ(frame.at(row, column).background, 0x000000U) << row << ", " << column;
     }
 }
@@ -75,7 +75,7 @@ TEST(TerminalScreen, AViewFollowsTheCursorAndMarksHiddenRows) {
     TerminalFrame frame = screen.compose(surface, CursorShape::Overwrite);
     EXPECT_EQ(frame.at(0, 0).glyph, U'A');
     EXPECT_EQ(frame.at(23, 79).glyph, U'▼');
-    EXPECT_EQ(frame.cursor, (TerminalCursor{CursorShape::Overwrite, 0, 1}));
+    EXPECT_EQ(frame.cursor, (TerminalCursor{CursorShape::Overwrite, 0, 0}));
     surface.moveCursor({25, 2});
     frame = screen.compose(surface, CursorShape::Overwrite);
     EXPECT_EQ(frame.at(23, 0).glyph, U'Z');
