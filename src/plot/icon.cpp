@@ -53,8 +53,7 @@ IndexedImage iconPicture(int size) {
         return amplitude * std::sin(2 * std::numbers::pi * harmonic * x / (size - 1));
     };
     trace(
-        image,
-        [&](int x) { return static_cast<int>(std::lround(middle - at(x, 0.3 * size, 2))); },
+        image, [&](int x) { return static_cast<int>(std::lround(middle - at(x, 0.3 * size, 2))); },
         lightCyan, 0xF0F0, 0);
     trace(
         image,

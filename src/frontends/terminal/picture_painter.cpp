@@ -52,8 +52,8 @@ ScaledRect scale(int column, int row, int columns, int rows, CellSize cell) {
     s.sourceX.resize(static_cast<std::size_t>(s.width));
     s.sourceY.resize(static_cast<std::size_t>(s.height));
     for (int x = 0; x < s.width; ++x) {
-        s.sourceX[static_cast<std::size_t>(x)] =
-            (column + x / cell.width) * sourceCellWidth + (x % cell.width) * sourceCellWidth / cell.width;
+        s.sourceX[static_cast<std::size_t>(x)] = (column + x / cell.width) * sourceCellWidth +
+                                                 (x % cell.width) * sourceCellWidth / cell.width;
     }
     for (int y = 0; y < s.height; ++y) {
         s.sourceY[static_cast<std::size_t>(y)] = (row + y / cell.height) * sourceCellHeight +
@@ -88,8 +88,8 @@ bool cellDiffers(const IndexedImage& a, const IndexedImage& b, int column, int r
 }
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
-    const std::unique_ptr<gchar, decltype(&g_free)> text(g_base64_encode(bytes.data(), bytes.size()),
-                                                         &g_free);
+    const std::unique_ptr<gchar, decltype(&g_free)> text(
+        g_base64_encode(bytes.data(), bytes.size()), &g_free);
     return text.get();
 }
 
@@ -247,7 +247,8 @@ void PicturePainter::appendSixel(std::string& out, const IndexedImage& picture,
             for (int x = 0; x < end;) {
                 const char sixel = line[static_cast<std::size_t>(x)];
                 int count = 1;
-                while (x + count < end && line[static_cast<std::size_t>(x + count)] == sixel) ++count;
+                while (x + count < end && line[static_cast<std::size_t>(x + count)] == sixel)
+                    ++count;
                 appendSixelRun(out, sixel, count);
                 x += count;
             }
@@ -263,14 +264,17 @@ void PicturePainter::appendImage(std::string& out, const IndexedImage& picture,
     // terminal scales to the rectangle's cells.
     const CellSize cell = cell_.known() ? cell_ : CellSize{sourceCellWidth, sourceCellHeight};
     const ScaledRect s = scale(rect.column, rect.row, rect.columns, rect.rows, cell);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 3);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(s.width) *
+                                  static_cast<std::size_t>(s.height) * 3);
     std::size_t at = 0;
     for (int y = 0; y < s.height; ++y) {
-        const auto line = static_cast<std::size_t>(s.sourceY[static_cast<std::size_t>(y)] * picture.width);
+        const auto line =
+            static_cast<std::size_t>(s.sourceY[static_cast<std::size_t>(y)] * picture.width);
         for (int x = 0; x < s.width; ++x) {
-            const Rgb c = standardPalette[picture.pixels[line + static_cast<std::size_t>(
-                                              s.sourceX[static_cast<std::size_t>(x)])] &
-                                          15U];
+            const Rgb c =
+                standardPalette[picture.pixels[line + static_cast<std::size_t>(
+                                                          s.sourceX[static_cast<std::size_t>(x)])] &
+                                15U];
             rgb[at++] = c.red;
             rgb[at++] = c.green;
             rgb[at++] = c.blue;

@@ -33,7 +33,8 @@ PictureQuestions pictureQuestions(std::optional<PictureProtocol> requested, std:
     if (requested == PictureProtocol::Symbols) return {};
     // The Linux console, unless pictures were asked for all the same.
     if (!requested && term.starts_with("linux")) return {};
-    const bool multiplexer = inMultiplexer || term.starts_with("screen") || term.starts_with("tmux");
+    const bool multiplexer =
+        inMultiplexer || term.starts_with("screen") || term.starts_with("tmux");
     const bool graphics = !multiplexer && requested != PictureProtocol::Sixel;
     return {.any = true, .graphics = graphics};
 }

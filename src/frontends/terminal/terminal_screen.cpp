@@ -24,7 +24,8 @@ constexpr std::uint8_t markBelow = 31;  // ▼
 constexpr std::string_view whiteCursor = "\x1b]12;#ffffff\x07";
 
 bool rowIsBlank(const IndexedImage& image, int row) {
-    const auto begin = image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * cellHeight * image.width;
+    const auto begin =
+        image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * cellHeight * image.width;
     return std::all_of(begin, begin + cellHeight * image.width,
                        [](std::uint8_t c) { return c == colour::black; });
 }
@@ -44,7 +45,8 @@ std::optional<RowSpan> rowsWritten(const IndexedImage& before, const IndexedImag
     std::optional<RowSpan> span;
     const auto rowBytes = static_cast<std::ptrdiff_t>(cellHeight * after.width);
     for (int row = 0; row < rows; ++row) {
-        if (std::equal(before.pixels.begin() + row * rowBytes, before.pixels.begin() + (row + 1) * rowBytes,
+        if (std::equal(before.pixels.begin() + row * rowBytes,
+                       before.pixels.begin() + (row + 1) * rowBytes,
                        after.pixels.begin() + row * rowBytes))
             continue;
         if (!span) span = RowSpan{row, row};
@@ -83,7 +85,8 @@ void TerminalScreen::resize(int columns, int rows) {
 void TerminalScreen::usePictures(PictureProtocol protocol, CellSize cell) {
     protocol_ = protocol;
     painter_.reset();
-    if (protocol != PictureProtocol::Symbols) painter_ = std::make_unique<PicturePainter>(protocol, cell);
+    if (protocol != PictureProtocol::Symbols)
+        painter_ = std::make_unique<PicturePainter>(protocol, cell);
     redraw_ = true;
 }
 
@@ -175,7 +178,8 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     // Black to the terminal's edges, as the window shows it, whatever the
     // terminal's own background.
     for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) frame.at(row, column) = {U' ', grey, black};
+        for (int column = 0; column < columns_; ++column)
+            frame.at(row, column) = {U' ', grey, black};
     }
     const bool text = surface.mode() == ScreenMode::Text;
     if (!text && layout.pictureRows < layout.rows) graphics_.update(surface);
@@ -197,14 +201,16 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     const int cursorColumn = std::min(at.column, screenColumns) - 1;
     const auto mark = [&](int i, std::uint8_t code) {
         const bool underCursor = cursor != CursorShape::Hidden &&
-                                 at.row - 1 == layout.firstRow + i && cursorColumn == screenColumns - 1;
+                                 at.row - 1 == layout.firstRow + i &&
+                                 cursorColumn == screenColumns - 1;
         if (i < layout.pictureRows || underCursor) return;  // in the picture, or not at all
         frame.at(layout.top + i, layout.left + screenColumns - 1) = {unicodeOf(code), black, grey};
     };
     if (layout.hiddenAbove) mark(0, markAbove);
     if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
     if (cursor != CursorShape::Hidden) {
-        frame.cursor = {cursor, layout.top + at.row - 1 - layout.firstRow, layout.left + cursorColumn};
+        frame.cursor = {cursor, layout.top + at.row - 1 - layout.firstRow,
+                        layout.left + cursorColumn};
     }
     return frame;
 }
@@ -214,10 +220,12 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     IndexedImage picture;
     picture.width = image.width;
     picture.height = layout.pictureRows * cellHeight;
-    const auto begin = image.pixels.begin() + static_cast<std::ptrdiff_t>(layout.firstRow) * cellHeight * image.width;
+    const auto begin = image.pixels.begin() +
+                       static_cast<std::ptrdiff_t>(layout.firstRow) * cellHeight * image.width;
     picture.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(picture.height) * image.width);
     const auto mark = [&](int i, std::uint8_t code) {
-        const bool underCursor = cursor != CursorShape::Hidden && at.row - 1 == layout.firstRow + i &&
+        const bool underCursor = cursor != CursorShape::Hidden &&
+                                 at.row - 1 == layout.firstRow + i &&
                                  std::min(at.column, screenColumns) == screenColumns;
         if (i >= layout.pictureRows || underCursor) return;
         drawGlyph(picture, i, screenColumns - 1, code, colour::black, colour::lightGrey);

@@ -29,7 +29,8 @@ Addressing cursorAddressing(const std::string& type) {
 
 std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term) {
     if (!term || term->empty()) {
-        return "TERM is not set, so the terminal's type is unknown (set it, e.g. TERM=xterm-256color)";
+        return "TERM is not set, so the terminal's type is unknown (set it, e.g. "
+               "TERM=xterm-256color)";
     }
     const std::string type(*term);
     if (type == "dumb" || cursorAddressing(type) == Addressing::No) {

@@ -86,8 +86,10 @@ bool readMove(std::string_view& rest, int& row, int& column) {
 std::vector<int> numbersIn(std::string_view text) {
     std::vector<int> numbers{0};
     for (const char c : text) {
-        if (c == ';') numbers.push_back(0);
-        else numbers.back() = numbers.back() * 10 + (c - '0');
+        if (c == ';')
+            numbers.push_back(0);
+        else
+            numbers.back() = numbers.back() * 10 + (c - '0');
     }
     return numbers;
 }
@@ -237,9 +239,11 @@ struct ImageTerminal {
             EXPECT_EQ(keys["f"], "24");
             EXPECT_EQ(keys["o"], "z");
             EXPECT_EQ(keys["C"], "1") << "the cursor must stay";
-            EXPECT_EQ(std::stoi(keys["z"]), static_cast<int>(images.size())) << "each over the last";
+            EXPECT_EQ(std::stoi(keys["z"]), static_cast<int>(images.size()))
+                << "each over the last";
             Placed placed{row, column, std::stoi(keys["s"]), std::stoi(keys["v"]), {}};
-            const auto rgb = inflated(whole.data, static_cast<std::size_t>(placed.width * placed.height * 3));
+            const auto rgb =
+                inflated(whole.data, static_cast<std::size_t>(placed.width * placed.height * 3));
             for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
                 placed.pixels.push_back(paletteIndexOf(rgb[i], rgb[i + 1], rgb[i + 2]));
             images.push_back(std::move(placed));
@@ -251,7 +255,8 @@ struct ImageTerminal {
         for (const Placed& image : images) {
             for (int y = 0; y < image.height; ++y) {
                 for (int x = 0; x < image.width; ++x) {
-                    canvas.set(image.column * canvas.cell.width + x, image.row * canvas.cell.height + y,
+                    canvas.set(image.column * canvas.cell.width + x,
+                               image.row * canvas.cell.height + y,
                                image.pixels[static_cast<std::size_t>(y * image.width + x)]);
                 }
             }
@@ -270,7 +275,9 @@ void expectSame(const Canvas& got, const Canvas& want) {
 // table and the menu under it, then with a reply being typed.
 const std::vector<std::string> scripts = {enters(15), enters(15) + " ", enters(15) + " a"};
 
-IndexedImage screenOf(const std::string& script) { return screenImage(runSession(script)->surface); }
+IndexedImage screenOf(const std::string& script) {
+    return screenImage(runSession(script)->surface);
+}
 
 TEST(PicturePainter, SixelShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
     // 8 x 16 cells, whole factors of them, and a cell that is neither.
@@ -336,12 +343,10 @@ TEST(PicturePainter, GraphicsProtocolShowsTheScreensPixelsAndSendsOnlyWhatChange
 // sends it.
 TEST(PicturePainter, AGraphicsProtocolTerminalGetsTheExactScreen) {
     const PictureQuestions questions = pictureQuestions(std::nullopt, "xterm-kitty", false);
-    EXPECT_EQ(questionBytes(questions),
-              "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
+    EXPECT_EQ(questionBytes(questions), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
     TerminalKeyDecoder decoder;
     decoder.feed("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;c");
-    while (decoder.next()) {
-    }
+    while (decoder.next()) {}
     TerminalAnswers answers;
     while (const auto reply = decoder.nextReply()) answers.take(*reply);
     EXPECT_TRUE(answers.attributes);
