@@ -29,6 +29,7 @@ public:
     explicit PicturePainter(PictureProtocol protocol, CellSize cell = {});
 
     PictureProtocol protocol() const { return protocol_; }
+    CellSize cellSize() const { return cell_; }
     // The cell size changed: the next paint sends everything.
     void setCellSize(CellSize cell);
 

@@ -91,7 +91,10 @@ void TerminalScreen::usePictures(PictureProtocol protocol, CellSize cell) {
 }
 
 void TerminalScreen::setCellSize(CellSize cell) {
-    if (painter_) painter_->setCellSize(cell);
+    if (!painter_ || painter_->cellSize() == cell) return;
+    // A picture of the old size may reach past the new one: all anew.
+    painter_->setCellSize(cell);
+    redraw_ = true;
 }
 
 bool TerminalScreen::fits(const DisplaySurface&) const {
