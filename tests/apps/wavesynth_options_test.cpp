@@ -86,10 +86,13 @@ TEST(WavesynthOptions, AFrontendThatCannotRunIsOneLineWithStatus1) {
 #endif
 #if defined(WAVESYNTH_HAVE_TERMINAL)
         // Even with a display named: --terminal never tries a window.
+        // Which stream is not a terminal is named (both, here: pipes).
         {"env DISPLAY=:999 " + app + " --terminal",
-         "wavesynth: cannot run in the terminal: standard input and output must both be a "
-         "terminal"},
-        {noDisplay + app, "wavesynth: no display for a window, and no terminal to run in"},
+         "wavesynth: cannot run in the terminal: neither standard input nor standard output "
+         "is a terminal"},
+        {noDisplay + app,
+         "wavesynth: no display for a window, and neither standard input nor standard output is "
+         "a terminal"},
 #endif
     };
     for (const Case& c : cases) {

@@ -14,10 +14,10 @@
 #include "frontends/audio/tone_player.hpp"
 #include "frontends/window/screen_fit.hpp"
 #include "frontends/window/window_host.hpp"
+#include "frontends/window/window_icon.hpp"
 #include "frontends/window/window_screen.hpp"
 #include "frontends/window/window_system.hpp"
 #include "plot/display_surface.hpp"
-#include "plot/icon.hpp"
 
 namespace wavesynth {
 
@@ -77,27 +77,6 @@ SDL_Point openingSize() {
     return {DisplaySurface::width * scale, DisplaySurface::height * scale};
 }
 
-// The icon: a small graph in the program's colours.
-void setIcon(SDL_Window* window) {
-    constexpr int size = 64;
-    const IndexedImage icon = iconPicture(size);
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
-    if (!surface) return;
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Rgb c = standardPalette[icon.pixels[static_cast<std::size_t>(y * size + x)] & 15U];
-            std::uint8_t* at = pixels + y * surface->pitch + x * 4;
-            at[0] = c.red;
-            at[1] = c.green;
-            at[2] = c.blue;
-            at[3] = 255;
-        }
-    }
-    SDL_SetWindowIcon(window, surface.get());
-}
-
 }  // namespace
 
 std::optional<int> runInWindow(const WindowOptions& options) {
@@ -135,7 +114,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     if (!window) return noWindow(SDL_GetError());
     watch.watch(window.get());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
-    setIcon(window.get());
+    setWindowIcon(window.get());
 
     // X11 takes the window's pixels directly, cheaper than through a 3D
     // renderer where that renderer is software.
