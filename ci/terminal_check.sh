@@ -375,7 +375,7 @@ done
 tmx resize-window -t check -x 80 -y 24
 columns=80
 rows=24
-start_run small
+start_run small ""
 step ""
 step $'600\n3\n1\n'
 step $'1\n0\na\ns\n2\n30\na\nc\n'
