@@ -168,8 +168,11 @@ case "$after" in
   *$'\e[2J'*) ;;
   *) fail "the screen is not cleared between the questions and the first prompt" ;;
 esac
-# script's timing: the delay before each piece of output, and its length.
-waited="$(awk 'NR > 1 && !shown { total += $1; if (total > 0) { print total; shown = 1 } }' "$work/unanswered.timing")"
+# script's timing: the delay before each piece of output, and its length;
+# the wait that matters is the one after the piece that ends the questions.
+header=$(head -n1 "$work/unanswered.out" | wc -c)
+asked=$(($(grep -aobF $'\e[c' "$work/unanswered.out" | head -n1 | cut -d: -f1) - header))
+waited="$(awk -v at="$asked" '{ if (found) { print $1; exit } bytes += $2; if (bytes > at) found = 1 }' "$work/unanswered.timing")"
 awk -v w="$waited" 'BEGIN { exit !(w >= 0.15 && w < 1.5) }' ||
   fail "the first prompt came $waited s after the questions, not after the time-out"
 echo "pictures check: a terminal that answers nothing gets the first prompt ${waited} s after the questions, on a cleared screen"
