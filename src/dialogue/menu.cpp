@@ -9,7 +9,7 @@ namespace wavesynth {
 namespace {
 
 void resynthesize(RunState& state) {
-    synthesizeSamples(state.parameters, state.table, state.samples);
+    synthesizeSamples(state.parameters, state.table, state.samples, state.componentValues);
 }
 
 void deleteWave(Console& console, RunState& state) {

@@ -43,7 +43,7 @@ void startUp(Console& console, RunState& state) {
         p.currentWave = i;
         editWave(console, p, state.table);
     }
-    synthesizeSamples(p, state.table, state.samples);
+    synthesizeSamples(p, state.table, state.samples, state.componentValues);
 }
 
 void mainLoop(Console& console, RunState& state) {

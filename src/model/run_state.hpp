@@ -12,6 +12,7 @@ struct RunState {
     RunParameters parameters;
     WaveTable table;
     SampleBuffer samples;
+    ComponentValues componentValues;  // what the samples were summed from
     PlotRange range;
     Single xScale = 0;        // world distance between two samples, 600 / recordCount
     std::string traceChoice;  // "H" hides the complex wave, "C" the harmonics

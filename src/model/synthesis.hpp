@@ -17,5 +17,9 @@ Extended componentValue(const WaveEntry& entry, Single x);
 // samples 1 to recordCount from rows 1 to waveCount.
 void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,
                        SampleBuffer& samples);
+// The same, keeping every row's component values in kept, and taking from
+// it the rows whose inputs are those it holds instead of computing them.
+void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,
+                       SampleBuffer& samples, ComponentValues& kept);
 
 }  // namespace wavesynth

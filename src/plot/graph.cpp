@@ -1,6 +1,7 @@
 #include "plot/graph.hpp"
 
 #include <array>
+#include <span>
 
 #include "model/auto_range.hpp"
 #include "model/synthesis.hpp"
@@ -86,20 +87,27 @@ void drawComplexWave(DisplaySurface& surface, const RunState& state, VerticalWin
     }
 }
 
-// Every component as a dashed trace of its own colour, recomputed from the
-// table, over everything drawn before it.
+// Every component as a dashed trace of its own colour, over everything drawn
+// before it: the values the synthesis kept, or computed from the table where
+// the row's inputs are not those it kept them for.
 void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
                         const SamplePoints& points) {
+    const Single step = sampleStep(state.parameters);
     const Single lastRow = state.parameters.waveCount;
     for (Single j = 1; j <= lastRow; j = nextCount(j)) {
-        const WaveEntry& entry = state.table.row(rowNumber(j));
+        const int row = rowNumber(j);
+        const WaveEntry& entry = state.table.row(row);
         // A row never filled has no value and draws no trace.
         if (entry.waveKind == WaveKind::Unset) continue;
-        const int traceColour = state.traceChoice == "C" ? colour::black : 12 - rowNumber(j);
+        const int traceColour = state.traceChoice == "C" ? colour::black : 12 - row;
+        const std::span<const Extended> known =
+            state.componentValues.find(row, entry, step, state.parameters.recordCount);
+        const bool useKnown = known.size() == static_cast<std::size_t>(points.count);
         Single previous = 0;
         for (int i = 1; i <= points.count; ++i) {
             const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
-            const Single u = toSingle(componentValue(entry, p.angle));
+            const Single u = toSingle(useKnown ? known[static_cast<std::size_t>(i - 1)]
+                                               : componentValue(entry, p.angle));
             const Single v = roundDown(toSingle(extend(u) * 100 + 500));
             if (i > 1)
                 surface.drawLine(point(p.x1, previous), point(p.x2, v), traceColour, style::dashed);

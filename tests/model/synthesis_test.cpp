@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "model/auto_range.hpp"
@@ -83,6 +87,109 @@ TEST(SynthesizeSamples, Faults) {
     } catch (const Fault& f) {
         EXPECT_EQ(f.kind, FaultKind::DivisionByZero);
     }
+}
+
+// The values kept for a row are those of its inputs to the bit: a row whose
+// inputs differ in any bit (-0 for +0, another NaN) is not found.
+TEST(ComponentValues, FoundOnlyForTheSameInputsToTheBit) {
+    const WaveEntry entry{2, 0.5F, 0, WaveKind::Sine};
+    const Single step = 0.1F;
+    ComponentValues kept;
+    EXPECT_TRUE(kept.find(1, entry, step, 3).empty());
+    const auto values = kept.overwrite(1);
+    values[0] = 1;
+    values[1] = 2;
+    values[2] = 3;
+    kept.keep(1, entry, step, 3, 3);
+    ASSERT_EQ(kept.find(1, entry, step, 3).size(), 3U);
+    EXPECT_EQ(kept.find(1, entry, step, 3)[2], 3);
+    EXPECT_TRUE(kept.find(2, entry, step, 3).empty());
+
+    const Single nan = std::numeric_limits<Single>::quiet_NaN();
+    const Single otherNan = std::bit_cast<Single>(std::bit_cast<std::uint32_t>(nan) | 1U);
+    WaveEntry withNan = entry;
+    withNan.phase = nan;
+    const struct {
+        WaveEntry entry;
+        Single step, records;
+    } others[] = {
+        {{-2, 0.5F, 0, WaveKind::Sine}, step, 3},
+        {{2, 0.501F, 0, WaveKind::Sine}, step, 3},
+        {{2, 0.5F, -0.0F, WaveKind::Sine}, step, 3},
+        {{2, 0.5F, 0, WaveKind::Cosine}, step, 3},
+        {entry, -step, 3},
+        {entry, std::nextafter(step, 1.0F), 3},
+        {entry, step, 3.5F},
+    };
+    for (const auto& other : others)
+        EXPECT_TRUE(kept.find(1, other.entry, other.step, other.records).empty())
+            << other.entry.harmonicNumber << " " << other.entry.phase << " " << other.step;
+
+    kept.overwrite(1);
+    kept.keep(1, withNan, step, 3, 3);
+    EXPECT_EQ(kept.find(1, withNan, step, 3).size(), 3U);
+    withNan.phase = otherNan;
+    EXPECT_TRUE(kept.find(1, withNan, step, 3).empty());
+    kept.forgetAll();
+    withNan.phase = nan;
+    EXPECT_TRUE(kept.find(1, withNan, step, 3).empty());
+}
+
+// A synthesis that keeps its values, over a run of changes to the table and
+// the counts, leaves the samples a synthesis from nothing leaves, and keeps
+// each row's values as componentValue gives them.
+TEST(ComponentValues, KeptSynthesisMatchesAFreshOne) {
+    WaveTable table;
+    table.row(1) = {1, 1, 0, WaveKind::Sine};
+    table.row(2) = {3, 0.577F, 0.785398F, WaveKind::Cosine};
+    table.row(3) = {7, 0.377F, -0.0F, WaveKind::Sine};
+    RunParameters p{120, 3, 1, 0};
+    ComponentValues kept;
+    const auto check = [&](const char* what) {
+        SampleBuffer fresh;
+        SampleBuffer samples;
+        synthesizeSamples(p, table, fresh);
+        synthesizeSamples(p, table, samples, kept);
+        for (int i = 1; i <= maxRecords; ++i) ASSERT_EQ(samples[i], fresh[i]) << what << " " << i;
+        const Single step = sampleStep(p);
+        for (int row = 1; row <= static_cast<int>(p.waveCount); ++row) {
+            const auto values = kept.find(row, table.row(row), step, p.recordCount);
+            ASSERT_EQ(values.size(), static_cast<std::size_t>(p.recordCount)) << what << " " << row;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const Single x = toSingle(extend(static_cast<Single>(i + 1)) * extend(step));
+                ASSERT_EQ(values[i], componentValue(table.row(row), x)) << what << " " << row;
+            }
+        }
+    };
+    check("first");
+    check("unchanged");
+    table.row(3).phase = 0;  // +0 for -0: the same values, computed again
+    check("phase");
+    table.row(2).harmonicNumber = 4;
+    check("harmonic");
+    p.cycleCount = 2;
+    check("cycles");
+    p.recordCount = 600;
+    check("records");
+    p.waveCount = 2;
+    check("fewer rows");
+}
+
+// A fault stops a synthesis as it would without kept values, and a row it
+// was computing is not kept half done.
+TEST(ComponentValues, AFaultKeepsNoRowHalfDone) {
+    WaveTable table;
+    table.row(1) = {1, 1, 0, WaveKind::Sine};
+    table.row(2) = {1, 1, 0, WaveKind::Cosine};
+    const RunParameters p{4, 2, 1, 0};
+    ComponentValues kept;
+    SampleBuffer samples;
+    synthesizeSamples(p, table, samples, kept);
+    table.row(2) = {5e8F, 1, 0, WaveKind::Cosine};  // beyond 2^31 from sample 3 on
+    EXPECT_THROW(synthesizeSamples(p, table, samples, kept), Fault);
+    const Single step = sampleStep(p);
+    EXPECT_EQ(kept.find(1, table.row(1), step, 4).size(), 4U);
+    EXPECT_TRUE(kept.find(2, table.row(2), step, 4).empty());
 }
 
 PlotRange rangeOf(std::vector<Single> values) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -212,6 +213,44 @@ TEST_F(GraphTest, FlatWavesDrawAcrossTheMiddle) {
     draw(120, {});
     // The trace at 500 in the window 499 to 501.
     EXPECT_EQ(surface_.pixel(320, 239), colour::lightRed);
+}
+
+// The traces show the values the synthesis kept where they are a row's
+// values, and compute the row again where its inputs changed since: the
+// picture is the same as one drawn from no kept values at all.
+TEST_F(GraphTest, TracesTakeKeptValuesOnlyForTheSameInputs) {
+    const std::vector<WaveEntry> rows = {sine, {3, 0.577F, 0.5F, WaveKind::Cosine},
+                                         {5, 0.447F, -0.0F, WaveKind::Sine}};
+    const auto picture = [&](const std::function<void(RunState&)>& change) {
+        draw(120, rows);
+        change(state_);
+        drawGraph(console_, state_);
+        return std::vector<std::uint8_t>(surface_.raster().begin(), surface_.raster().end());
+    };
+    const auto keep = [](RunState& s) {
+        synthesizeSamples(s.parameters, s.table, s.samples, s.componentValues);
+    };
+    const auto plain = picture([](RunState&) {});
+    EXPECT_EQ(picture(keep), plain);
+
+    const std::function<void(RunState&)> changes[] = {
+        [](RunState& s) { s.table.row(2).harmonicNumber = 4; },
+        [](RunState& s) { s.table.row(3).phase = 0.25F; },
+        [](RunState& s) { s.table.row(1).waveKind = WaveKind::Cosine; },
+        [](RunState& s) { s.parameters.cycleCount = 2; },
+        [](RunState& s) { s.parameters.recordCount = 60; },
+    };
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        // The samples stay those of before the change; only the traces
+        // follow the table and the counts.
+        const auto fresh = picture(changes[c]);
+        const auto stale = picture([&](RunState& s) {
+            keep(s);
+            changes[c](s);
+        });
+        EXPECT_EQ(stale, fresh) << c;
+        EXPECT_NE(fresh, plain) << c;
+    }
 }
 
 }  // namespace
