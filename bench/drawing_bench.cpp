@@ -1,5 +1,5 @@
-// The drawing hot path: one whole graph, the least work any redraw must do
-// beside it, and the raster primitives it is made of.
+// The drawing hot path: a redraw, the graph after a command, the component
+// values they are measured against, and the raster primitives.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,8 @@
 namespace wavesynth::bench {
 namespace {
 
+// A redraw of an unchanged table, as after an empty menu reply or L: the
+// traces take the component values the synthesis kept.
 void drawGraphRepeatedly(benchmark::State& loop, Single records, Single rows) {
     auto surface = std::make_unique<DisplaySurface>();
     ScriptHost host({});
@@ -35,28 +37,40 @@ void drawGraph120x3(benchmark::State& loop) { drawGraphRepeatedly(loop, 120, 3);
 BENCHMARK(drawGraph600x10)->Name("drawGraph/600/10");
 BENCHMARK(drawGraph120x3)->Name("drawGraph/120/3");
 
-// What no full redraw can avoid: clearing the raster once and evaluating
-// every component value the harmonic traces show, exactly as they do.
-void leastRedraw(benchmark::State& loop) {
+// The graph after an accepted command: the synthesis computes every row's
+// values (none is kept from before), then the graph is drawn from them.
+void firstDraw(benchmark::State& loop) {
     auto surface = std::make_unique<DisplaySurface>();
-    surface->setGraphicsMode();
+    ScriptHost host({});
+    Console console(*surface, host);
+    RunState state = filledState(600, 10);
+    drawGraph(console, state);
+    for (auto _ : loop) {
+        state.componentValues.forgetAll();
+        synthesizeSamples(state.parameters, state.table, state.samples, state.componentValues);
+        drawGraph(console, state);
+        benchmark::DoNotOptimize(surface->raster().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(firstDraw)->Name("firstDraw/600/10");
+
+// The measure of the others: the 6,000 extended-precision component values
+// of a 600-record, 10-row graph, each computed once.
+void componentValues(benchmark::State& loop) {
     const RunState state = filledState(600, 10);
     const Single step = sampleStep(state.parameters);
     for (auto _ : loop) {
-        surface->clearScreen();
-        benchmark::DoNotOptimize(surface->raster().data());
-        benchmark::ClobberMemory();
         for (int row = 1; row <= 10; ++row) {
             const WaveEntry& entry = state.table.row(row);
             for (int i = 1; i <= 600; ++i) {
                 const Single x = toSingle(static_cast<Extended>(i) * extend(step));
-                const Single value = toSingle(componentValue(entry, x));
-                benchmark::DoNotOptimize(value);
+                benchmark::DoNotOptimize(componentValue(entry, x));
             }
         }
     }
 }
-BENCHMARK(leastRedraw)->Name("leastRedraw/600/10");
+BENCHMARK(componentValues)->Name("componentValues/600/10");
 
 // The whole 640 x 480 raster, no view port.
 void clearRaster(benchmark::State& loop) {

@@ -15,7 +15,7 @@ RunState filledState(Single recordCount, Single waveCount) {
         entry.phase = 0;
         entry.waveKind = h % 2 == 1 ? WaveKind::Sine : WaveKind::Cosine;
     }
-    synthesizeSamples(state.parameters, state.table, state.samples);
+    synthesizeSamples(state.parameters, state.table, state.samples, state.componentValues);
     return state;
 }
 

@@ -6,10 +6,12 @@
 namespace wavesynth::bench {
 namespace {
 
+// Every row computed: none is kept from before.
 void synthesize600x10(benchmark::State& loop) {
     RunState state = filledState(600, 10);
     for (auto _ : loop) {
-        synthesizeSamples(state.parameters, state.table, state.samples);
+        state.componentValues.forgetAll();
+        synthesizeSamples(state.parameters, state.table, state.samples, state.componentValues);
         benchmark::DoNotOptimize(state.samples[600]);
         benchmark::ClobberMemory();
     }

@@ -1,6 +1,9 @@
 #include "dialogue/graph_screen.hpp"
 
+#include <string>
+
 #include "dialogue/console.hpp"
+#include "dialogue/number_format.hpp"
 #include "plot/graph.hpp"
 
 namespace wavesynth {
@@ -23,10 +26,12 @@ void printSampleLabels(Console& console, Single recordCount) {
         // A label whose column lies beyond the row is left out.
         if (column > DisplaySurface::columns) continue;
         const int at = toInt32(column);
+        // The number as printItem(x) prints it, formatted once for both rows.
+        const std::string label = formatNumber(x) + ' ';
         surface.locateCursor(1, at);
-        console.printItem(x, Ending::EndOfLine);
+        console.printItem(label, Ending::EndOfLine);
         surface.locateCursor(DisplaySurface::graphicsRows, at);
-        console.printItem(x, Ending::None);
+        console.printItem(label, Ending::None);
     }
 }
 

@@ -58,11 +58,17 @@ inline Extended roundDown(Extended value) { return value.roundDown(); }
 
 constexpr Extended extend(Single value) { return static_cast<Extended>(value); }
 
+// Whether the rounding store takes the value: false beyond the single range.
+inline bool storesAsSingle(Extended value, Single& stored) {
+    stored = static_cast<Single>(value);
+    return !(std::isinf(stored) && !isInfinite(value));
+}
+
 // The one rounding store: to nearest, ties to even; a result beyond the
 // single range is the fault Overflow.
 inline Single toSingle(Extended value) {
-    const auto stored = static_cast<Single>(value);
-    if (std::isinf(stored) && !isInfinite(value)) raiseFault(FaultKind::Overflow);
+    Single stored;
+    if (!storesAsSingle(value, stored)) raiseFault(FaultKind::Overflow);
     return stored;
 }
 

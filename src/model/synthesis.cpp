@@ -16,86 +16,117 @@ Single sampleStep(const RunParameters& parameters) {
                     extend(parameters.recordCount));
 }
 
-Extended componentValue(const WaveEntry& entry, Single x) {
-    if (entry.waveKind == WaveKind::Unset) return 0;
-    const Extended angle = extend(entry.harmonicNumber) * extend(x) + extend(entry.phase);
-    if (magnitude(angle) > 2147483648.0L) raiseFault(FaultKind::IllegalFunctionCall);
+namespace {
+
+// The angle of a component at the angle x of the fundamental.
+Extended componentAngle(const WaveEntry& entry, Single x) {
+    return extend(entry.harmonicNumber) * extend(x) + extend(entry.phase);
+}
+
+// The angles that have a sine and a cosine; beyond them is the fault Illegal
+// function call (a NaN angle is not beyond them).
+bool hasWave(Extended angle) { return !(magnitude(angle) > 2147483648.0L); }
+
+Extended waveAt(const WaveEntry& entry, Extended angle) {
     const Extended wave = entry.waveKind == WaveKind::Sine ? sine(angle) : cosine(angle);
     return wave * extend(entry.amplitude);
 }
 
+}  // namespace
+
+Extended componentValue(const WaveEntry& entry, Single x) {
+    if (entry.waveKind == WaveKind::Unset) return 0;
+    const Extended angle = componentAngle(entry, x);
+    if (!hasWave(angle)) raiseFault(FaultKind::IllegalFunctionCall);
+    return waveAt(entry, angle);
+}
+
 namespace {
 
-// Where one row's values come from in a synthesis: kept from the last one,
-// or computed (and, when there is a place to keep them, kept there).
+// One row of a synthesis: its values kept from the last one, or computed
+// now, up to the first sample whose angle has no wave.
 struct RowSource {
     int row;
     const WaveEntry* entry;
-    const Extended* known;  // null: computed
-    Extended* fresh;        // null: not kept
+    const Extended* values;
+    bool fresh;               // computed now, to be kept
+    std::size_t faultAt;      // the sample (from 0) that faults; count when none
 };
 
 void synthesize(const RunParameters& parameters, const WaveTable& table, SampleBuffer& samples,
-                ComponentValues* kept) {
+                ComponentValues& kept) {
     const Single step = sampleStep(parameters);
     const Single lastSample = parameters.recordCount;
     const Single lastRow = parameters.waveCount;
+    // The angle of the fundamental at each sample, up to the first one
+    // beyond the single range (the fault Overflow when its sample comes).
+    std::array<Single, maxRecords> angles{};
     std::size_t count = 0;
-    for (Single i = 1; i <= lastSample; i = nextCount(i)) ++count;
+    std::size_t reached = 0;
+    for (Single i = 1; i <= lastSample; i = nextCount(i)) {
+        Single angle;
+        if (reached == count && storesAsSingle(extend(i) * extend(step), angle))
+            angles.at(reached++) = angle;
+        ++count;
+    }
 
+    // Row by row, which is quicker for the sine and cosine than sample by
+    // sample.
     std::array<RowSource, maxWaves> sources{};
     std::size_t rows = 0;
     for (Single j = 1; j <= lastRow; j = nextCount(j)) {
         const int row = rowNumber(j);
         const WaveEntry& entry = table.row(row);
         if (entry.waveKind == WaveKind::Unset) continue;
-        RowSource source{row, &entry, nullptr, nullptr};
-        if (kept) {
-            const std::span<const Extended> known = kept->find(row, entry, step, lastSample);
-            if (known.size() == count)
-                source.known = known.data();
-            else
-                source.fresh = kept->overwrite(row).data();
+        RowSource& source = sources.at(rows++);
+        source = {row, &entry, nullptr, false, count};
+        const std::span<const Extended> known = kept.find(row, entry, step, lastSample);
+        if (known.size() == count) {
+            source.values = known.data();
+            continue;
         }
-        sources.at(rows++) = source;
+        const std::span<Extended, maxRecords> values = kept.overwrite(row);
+        source.values = values.data();
+        source.fresh = true;
+        for (std::size_t k = 0; k < reached; ++k) {
+            const Extended angle = componentAngle(entry, angles[k]);
+            if (!hasWave(angle)) {
+                source.faultAt = k;
+                break;
+            }
+            values[k] = waveAt(entry, angle);
+        }
     }
 
     // Sample by sample, the rows in order: a fault stops the synthesis where
     // it would stop if every value were computed here.
-    std::size_t k = 0;
-    for (Single i = 1; i <= lastSample; i = nextCount(i), ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == reached) raiseFault(FaultKind::Overflow);
         Single sum = 0;
-        const Single x = toSingle(extend(i) * extend(step));
         for (std::size_t r = 0; r < rows; ++r) {
             const RowSource& source = sources[r];
-            Extended value;
-            if (source.known) {
-                value = source.known[k];
-            } else {
-                value = componentValue(*source.entry, x);
-                if (source.fresh) source.fresh[k] = value;
-            }
-            sum = toSingle(extend(sum) + value);
+            if (k == source.faultAt) raiseFault(FaultKind::IllegalFunctionCall);
+            sum = toSingle(extend(sum) + source.values[k]);
         }
         const Single scaled = toSingle(extend(sum) * 100 + 500);
-        samples[rowNumber(i)] = roundDown(scaled);
+        samples[static_cast<int>(k + 1)] = roundDown(scaled);
     }
 
-    if (!kept) return;
     for (std::size_t r = 0; r < rows; ++r)
-        if (sources[r].fresh) kept->keep(sources[r].row, *sources[r].entry, step, lastSample, count);
+        if (sources[r].fresh) kept.keep(sources[r].row, *sources[r].entry, step, lastSample, count);
 }
 
 }  // namespace
 
 void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,
                        SampleBuffer& samples) {
-    synthesize(parameters, table, samples, nullptr);
+    ComponentValues kept;
+    synthesize(parameters, table, samples, kept);
 }
 
 void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,
                        SampleBuffer& samples, ComponentValues& kept) {
-    synthesize(parameters, table, samples, &kept);
+    synthesize(parameters, table, samples, kept);
 }
 
 }  // namespace wavesynth

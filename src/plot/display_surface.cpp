@@ -20,25 +20,6 @@ namespace {
 
 constexpr std::uint8_t blank = ' ';
 
-// A mapped coordinate is limited to +-2^62 so that no conversion overflows and
-// the clipping products stay within 128 bits.
-constexpr double coordinateLimit = 4611686018427387904.0;
-
-// To the nearest integer, halves to even. Adding and taking away 2^52 rounds
-// in the default rounding mode without the cost of a library call; from
-// 2^52 on every double is whole already.
-double roundHalfEven(double value) {
-    constexpr double wholeFrom = 4503599627370496.0;  // 2^52
-    if (!(std::fabs(value) < wholeFrom)) return std::isnan(value) ? 0 : value;
-    const double shift = std::copysign(wholeFrom, value);
-    return (value + shift) - shift;
-}
-
-std::int64_t mapCoordinate(double offset) {
-    return static_cast<std::int64_t>(
-        std::clamp(roundHalfEven(offset), -coordinateLimit, coordinateLimit));
-}
-
 // The eight pixels of every possible glyph row: white where a bit is set,
 // black elsewhere, most significant bit first.
 constexpr auto glyphRowPixels = [] {
@@ -117,21 +98,21 @@ void DisplaySurface::refitWindow() {
     window_.scaleY = (viewPort_.bottom - viewPort_.top) / (window_.yMax - window_.yMin);
 }
 
-void DisplaySurface::drawLine(WorldPoint from, WorldPoint to, int colourIndex,
-                              std::uint16_t lineStyle) {
+void DisplaySurface::drawPixelLine(PixelPoint from, PixelPoint to, int colourIndex,
+                                   std::uint16_t lineStyle) {
     requireGraphics();
-    const auto toPixel = [this](WorldPoint p) {
-        if (!window_.set)
-            return PixelPoint{viewPort_.left + mapCoordinate(p.x), viewPort_.top + mapCoordinate(p.y)};
-        return PixelPoint{viewPort_.left + mapCoordinate((p.x - window_.xMin) * window_.scaleX),
-                          viewPort_.top + mapCoordinate((window_.yMax - p.y) * window_.scaleY)};
-    };
     const unsigned low = static_cast<unsigned>(colourIndex) & 0xFFU;
     const auto paint = static_cast<std::uint8_t>(std::min(low, 15U));
     paintLine(raster_.data(), width,
-              {viewPort_.left, viewPort_.top, viewPort_.right, viewPort_.bottom}, toPixel(from),
-              toPixel(to), paint, lineStyle);
+              {viewPort_.left, viewPort_.top, viewPort_.right, viewPort_.bottom}, from, to, paint,
+              lineStyle);
     ++version_;
+}
+
+void DisplaySurface::drawLine(WorldPoint from, WorldPoint to, int colourIndex,
+                              std::uint16_t lineStyle) {
+    drawPixelLine({pixelX(from.x), pixelY(from.y)}, {pixelX(to.x), pixelY(to.y)}, colourIndex,
+                  lineStyle);
 }
 
 void DisplaySurface::locateCursor(std::optional<int> row, std::optional<int> column) {

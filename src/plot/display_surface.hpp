@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "model/numbers.hpp"
+#include "plot/line_drawing.hpp"
 
 namespace wavesynth {
 
@@ -88,6 +89,17 @@ public:
     void setWorldWindow(double x1, double y1, double x2, double y2);
     void drawLine(WorldPoint from, WorldPoint to, int colourIndex = colour::white,
                   std::uint16_t lineStyle = style::solid);
+    // Where a world coordinate lands on the raster (it may lie far outside):
+    // drawLine(a, b) is drawPixelLine({pixelX(a.x), pixelY(a.y)}, {pixelX(b.x),
+    // pixelY(b.y)}), for lines that share their points to map each point once.
+    std::int64_t pixelX(double x) const {
+        return viewPort_.left + mapCoordinate(window_.set ? (x - window_.xMin) * window_.scaleX : x);
+    }
+    std::int64_t pixelY(double y) const {
+        return viewPort_.top + mapCoordinate(window_.set ? (window_.yMax - y) * window_.scaleY : y);
+    }
+    void drawPixelLine(PixelPoint from, PixelPoint to, int colourIndex,
+                       std::uint16_t lineStyle = style::solid);
     // Moves the text cursor; an omitted row or column keeps the current one.
     // A given row outside 1..rows() or column outside 1..80 is refused.
     void locateCursor(std::optional<int> row, std::optional<int> column);

@@ -36,30 +36,37 @@ VerticalWindow verticalWindow(PlotRange range) {
             static_cast<std::int32_t>(height)};
 }
 
-WorldPoint point(Single x, Single y) { return {static_cast<double>(x), static_cast<double>(y)}; }
-
 // Where each sample stands, the same for the complex wave and every row's
 // trace: the angle of the fundamental at sample I and the x of the segment
-// that ends there, worked out once per drawing.
+// that ends there (in the world and on the raster), worked out once per
+// drawing.
 struct SamplePoint {
     Single angle;
-    Single x1;  // the x of sample I - 1
-    Single x2;  // the x of sample I
+    std::int64_t x1;  // the x of sample I - 1
+    std::int64_t x2;  // the x of sample I
 };
 struct SamplePoints {
     std::array<SamplePoint, maxRecords + 1> at;  // 1 to count
     int count = 0;
 };
 
-void computeSamplePoints(const RunState& state, SamplePoints& points) {
+void computeSamplePoints(const DisplaySurface& surface, const RunState& state,
+                         SamplePoints& points) {
     const Single angleStep = sampleStep(state.parameters);
     const Extended xScale = extend(state.xScale);
     points.count = 0;
     for (Single i = 1; i <= state.parameters.recordCount; i = nextCount(i)) {
         const Single x2 = toSingle(extend(i) * xScale + 1);
+        const Single x1 = toSingle(extend(x2) - xScale);
         points.at[static_cast<std::size_t>(++points.count)] = {
-            toSingle(extend(i) * extend(angleStep)), toSingle(extend(x2) - xScale), x2};
+            toSingle(extend(i) * extend(angleStep)), surface.pixelX(static_cast<double>(x1)),
+            surface.pixelX(static_cast<double>(x2))};
     }
+}
+
+// Where a trace's y lands on the raster.
+std::int64_t pixelY(const DisplaySurface& surface, Single y) {
+    return surface.pixelY(static_cast<double>(y));
 }
 
 void drawGrid(DisplaySurface& surface, const RunState& state, Single step, VerticalWindow window) {
@@ -75,15 +82,29 @@ void drawComplexWave(DisplaySurface& surface, const RunState& state, VerticalWin
                      const SamplePoints& points) {
     const Single offset = toSingle(static_cast<Extended>(window.height) / 200);
     const int traceColour = state.traceChoice == "H" ? colour::black : colour::lightRed;
+    const auto above = [offset](Single y) { return toSingle(extend(y) + extend(offset)); };
+    const auto below = [offset](Single y) { return toSingle(extend(y) - extend(offset)); };
+    // Each segment's end is the next one's start: the three lines' ends at
+    // sample I - 1, each computed where the segment that ends there was.
+    std::int64_t middle1 = 0;
+    std::int64_t above1 = 0;
+    std::int64_t below1 = 0;
     for (int i = 2; i <= points.count; ++i) {
         const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
         const Single y1 = state.samples[i - 1];
         const Single y2 = state.samples[i];
-        surface.drawLine(point(p.x1, y1), point(p.x2, y2), traceColour);
-        surface.drawLine(point(p.x1, toSingle(extend(y1) + extend(offset))),
-                         point(p.x2, toSingle(extend(y2) + extend(offset))), traceColour);
-        surface.drawLine(point(p.x1, toSingle(extend(y1) - extend(offset))),
-                         point(p.x2, toSingle(extend(y2) - extend(offset))), traceColour);
+        if (i == 2) middle1 = pixelY(surface, y1);
+        const std::int64_t middle2 = pixelY(surface, y2);
+        surface.drawPixelLine({p.x1, middle1}, {p.x2, middle2}, traceColour);
+        if (i == 2) above1 = pixelY(surface, above(y1));
+        const std::int64_t above2 = pixelY(surface, above(y2));
+        surface.drawPixelLine({p.x1, above1}, {p.x2, above2}, traceColour);
+        if (i == 2) below1 = pixelY(surface, below(y1));
+        const std::int64_t below2 = pixelY(surface, below(y2));
+        surface.drawPixelLine({p.x1, below1}, {p.x2, below2}, traceColour);
+        middle1 = middle2;
+        above1 = above2;
+        below1 = below2;
     }
 }
 
@@ -94,6 +115,7 @@ void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
                         const SamplePoints& points) {
     const Single step = sampleStep(state.parameters);
     const Single lastRow = state.parameters.waveCount;
+    std::array<std::int64_t, maxRecords + 1> ys;  // 1 to count: each sample's pixel row
     for (Single j = 1; j <= lastRow; j = nextCount(j)) {
         const int row = rowNumber(j);
         const WaveEntry& entry = state.table.row(row);
@@ -103,15 +125,33 @@ void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
         const std::span<const Extended> known =
             state.componentValues.find(row, entry, step, state.parameters.recordCount);
         const bool useKnown = known.size() == static_cast<std::size_t>(points.count);
-        Single previous = 0;
+
+        // From kept values the points come first, in a loop of their own
+        // (the quicker way), up to the first that would fault; that one and
+        // any after it are computed where their segments are drawn, so that
+        // a fault comes after the segments before it, as it always does.
+        int reached = 0;
+        while (useKnown && reached < points.count) {
+            Single u;
+            Single height;
+            if (!storesAsSingle(known[static_cast<std::size_t>(reached)], u) ||
+                !storesAsSingle(extend(u) * 100 + 500, height))
+                break;
+            ys[static_cast<std::size_t>(++reached)] = pixelY(surface, roundDown(height));
+        }
+
         for (int i = 1; i <= points.count; ++i) {
             const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
-            const Single u = toSingle(useKnown ? known[static_cast<std::size_t>(i - 1)]
-                                               : componentValue(entry, p.angle));
-            const Single v = roundDown(toSingle(extend(u) * 100 + 500));
+            if (i > reached) {
+                const Single u = toSingle(useKnown ? known[static_cast<std::size_t>(i - 1)]
+                                                   : componentValue(entry, p.angle));
+                ys[static_cast<std::size_t>(i)] =
+                    pixelY(surface, roundDown(toSingle(extend(u) * 100 + 500)));
+            }
             if (i > 1)
-                surface.drawLine(point(p.x1, previous), point(p.x2, v), traceColour, style::dashed);
-            previous = v;
+                surface.drawPixelLine({p.x1, ys[static_cast<std::size_t>(i - 1)]},
+                                      {p.x2, ys[static_cast<std::size_t>(i)]}, traceColour,
+                                      style::dashed);
         }
     }
 }
@@ -143,7 +183,7 @@ void drawGraphLines(DisplaySurface& surface, const RunState& state) {
     surface.setWorldWindow(2, window.top, 601, window.bottom);
     drawGrid(surface, state, labelStep(state.parameters.recordCount), window);
     SamplePoints points;
-    computeSamplePoints(state, points);
+    computeSamplePoints(surface, state, points);
     drawComplexWave(surface, state, window, points);
     drawHarmonicTraces(surface, state, points);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace wavesynth {
 
@@ -74,9 +75,17 @@ std::optional<std::pair<PixelPoint, PixelPoint>> clipLine(PixelPoint from, Pixel
 
 void paintLine(std::uint8_t* raster, int stride, ClipRect clip, PixelPoint from, PixelPoint to,
                std::uint8_t colourIndex, std::uint16_t lineStyle) {
-    const auto clipped = clipLine(from, to, clip);
-    if (!clipped) return;
-    auto [start, finish] = *clipped;
+    // Most lines lie inside: they need no clipping.
+    const auto inside = [&clip](PixelPoint p) {
+        return p.x >= clip.left && p.x <= clip.right && p.y >= clip.top && p.y <= clip.bottom;
+    };
+    PixelPoint start = from;
+    PixelPoint finish = to;
+    if (!inside(from) || !inside(to)) {
+        const auto clipped = clipLine(from, to, clip);
+        if (!clipped) return;
+        std::tie(start, finish) = *clipped;
+    }
     if (finish.x < start.x) std::swap(start, finish);
 
     // Within the clip rectangle from here on: plain ints, no checks.
@@ -91,6 +100,18 @@ void paintLine(std::uint8_t* raster, int stride, ClipRect clip, PixelPoint from,
         return;
     }
 
+    if (dx == 0) {
+        // A vertical line, pixel i taking style bit 15 - i % 16: each bit's
+        // pixels in a loop of their own (a dotted grid line is one loop).
+        for (int phase = 0; phase < 16; ++phase) {
+            if (((lineStyle >> (15 - phase)) & 1U) == 0) continue;
+            for (int i = phase; i <= ady; i += 16) p[i * yStep] = colourIndex;
+        }
+        return;
+    }
+
+    // The diagonal steps choose by value, not by branch: along the short
+    // lines of a trace they come too irregularly to predict.
     unsigned bit = 15;
     auto plot = [&] {
         if ((lineStyle >> bit) & 1U) *p = colourIndex;
@@ -103,30 +124,17 @@ void paintLine(std::uint8_t* raster, int stride, ClipRect clip, PixelPoint from,
         int term = 4 * ady - dx;
         for (int i = 0; i < dx; ++i) {
             plot();
-            if (term < 0) {
-                term += 4 * ady;
-            } else {
-                term += 4 * (ady - dx);
-                p += yStep;
-            }
-            ++p;
+            const bool diagonal = term >= 0;
+            term += diagonal ? 4 * (ady - dx) : 4 * ady;
+            p += diagonal ? yStep + 1 : 1;
         }
-    } else if (dx > 0) {
+    } else {
         int term = 4 * dx - ady;
         for (int i = 0; i < ady; ++i) {
             plot();
-            if (term < 0) {
-                term += 4 * dx;
-            } else {
-                term += 4 * (dx - ady);
-                ++p;
-            }
-            p += yStep;
-        }
-    } else {
-        for (int i = 0; i < ady; ++i) {
-            plot();
-            p += yStep;
+            const bool diagonal = term >= 0;
+            term += diagonal ? 4 * (dx - ady) : 4 * dx;
+            p += diagonal ? yStep + 1 : yStep;
         }
     }
     plot();  // the last pixel, with no step after it

@@ -4,11 +4,32 @@
 // are 64-bit, so a point millions of pixels away still clips onto the true
 // line; the clipping arithmetic is done in 128-bit integers.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 namespace wavesynth {
+
+// To the nearest integer, halves to even. Adding and taking away 2^52 rounds
+// in the default rounding mode without the cost of a library call; from
+// 2^52 on every double is whole already.
+inline double roundHalfEven(double value) {
+    constexpr double wholeFrom = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(value) < wholeFrom)) return std::isnan(value) ? 0 : value;
+    const double shift = std::copysign(wholeFrom, value);
+    return (value + shift) - shift;
+}
+
+// A distance in pixels from the view origin as a whole pixel, limited to
+// +-2^62 so that no conversion overflows and the clipping products stay
+// within 128 bits.
+inline std::int64_t mapCoordinate(double offset) {
+    constexpr double coordinateLimit = 4611686018427387904.0;
+    return static_cast<std::int64_t>(
+        std::clamp(roundHalfEven(offset), -coordinateLimit, coordinateLimit));
+}
 
 struct PixelPoint {
     std::int64_t x = 0;

@@ -87,6 +87,33 @@ TEST(SynthesizeSamples, Faults) {
     } catch (const Fault& f) {
         EXPECT_EQ(f.kind, FaultKind::DivisionByZero);
     }
+    // The first fault in the order of the samples, each sample's rows in
+    // turn, is the one raised. At 6.4e37 cycles the angle of sample 2 is
+    // beyond the single range; at 1 cycle harmonic 5e8 is beyond 2^31 from
+    // sample 2 on, and two cosines of 3e38 overflow the sum at sample 1.
+    const WaveEntry big{1, 3e38F, 0, WaveKind::Cosine};
+    const struct {
+        Single cycles;
+        std::vector<WaveEntry> rows;
+        FaultKind kind;
+    } firsts[] = {
+        {6.4e37F, {{1, 1, 0, WaveKind::Sine}}, FaultKind::IllegalFunctionCall},
+        {6.4e37F, {{1e-30F, 1, 0, WaveKind::Sine}}, FaultKind::Overflow},
+        {1, {big, big, {5e8F, 1, 0, WaveKind::Sine}}, FaultKind::Overflow},
+        {1, {{5e8F, 1, 0, WaveKind::Sine}, big, big}, FaultKind::Overflow},
+    };
+    for (std::size_t c = 0; c < std::size(firsts); ++c) {
+        WaveTable rows;
+        for (std::size_t r = 0; r < firsts[c].rows.size(); ++r)
+            rows.row(static_cast<int>(r + 1)) = firsts[c].rows[r];
+        const RunParameters p{2, static_cast<Single>(firsts[c].rows.size()), firsts[c].cycles, 0};
+        try {
+            synthesizeSamples(p, rows, samples);
+            ADD_FAILURE() << c;
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.kind, firsts[c].kind) << c;
+        }
+    }
 }
 
 // The values kept for a row are those of its inputs to the bit: a row whose
