@@ -1,5 +1,6 @@
 // The dump of a 600-record, 10-row graph: screen.txt, screen.png and
-// state.json written to a temporary folder.
+// state.json written to a new temporary folder, as wavesynth-replay writes
+// them to a fresh OUTDIR.
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,12 @@ void writeDump(benchmark::State& loop) {
     const RunOutcome outcome;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("wavesynth-bench-" + std::to_string(::getpid()));
-    for (auto _ : loop) writeScreenDump(folder, *surface, outcome);
+    for (auto _ : loop) {
+        loop.PauseTiming();
+        std::filesystem::remove_all(folder);
+        loop.ResumeTiming();
+        writeScreenDump(folder, *surface, outcome);
+    }
     loop.counters["pngBytes"] = static_cast<double>(std::filesystem::file_size(folder / "screen.png"));
     std::filesystem::remove_all(folder);
 }

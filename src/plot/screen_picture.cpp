@@ -1,5 +1,6 @@
 #include "plot/screen_picture.hpp"
 
+#include <cstdint>
 #include <map>
 
 #include "pc/charset.hpp"
@@ -19,19 +20,31 @@ const std::map<Glyph, std::uint8_t>& glyphCodes() {
     return codes;
 }
 
+// The eight pixels from there that are white, the first as the highest bit:
+// the pixels taken eight at a time, each white one marked by a zero byte
+// of pixels ^ white, and the marks gathered into one byte by a multiply.
+unsigned whiteBits(const std::uint8_t* pixels) {
+    std::uint64_t eight = 0;  // the first pixel in the lowest byte
+    for (int x = 7; x >= 0; --x) eight = (eight << 8) | pixels[x];
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FU;
+    const std::uint64_t diff = eight ^ (ones * colour::white);
+    const std::uint64_t zero = ~(((diff & low7) + low7) | diff | low7);  // 0x80 where 0
+    return static_cast<unsigned>(((zero >> 7) * 0x8040201008040201U) >> 56);
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> cellCharacter(const DisplaySurface& surface, int row, int column) {
     Glyph ink{};
     bool any = false;
-    for (int y = 0; y < DisplaySurface::cellHeight; ++y) {
-        unsigned bits = 0;
-        for (int x = 0; x < DisplaySurface::cellWidth; ++x) {
-            const bool lit = surface.pixel((column - 1) * DisplaySurface::cellWidth + x,
-                                           (row - 1) * DisplaySurface::cellHeight + y) ==
-                             colour::white;
-            bits = (bits << 1) | (lit ? 1U : 0U);
-        }
+    static_assert(DisplaySurface::cellWidth == 8);
+    const std::uint8_t* cell =
+        &surface.raster()[static_cast<std::size_t>((row - 1) * DisplaySurface::cellHeight *
+                                                       DisplaySurface::width +
+                                                   (column - 1) * DisplaySurface::cellWidth)];
+    for (int y = 0; y < DisplaySurface::cellHeight; ++y, cell += DisplaySurface::width) {
+        const unsigned bits = whiteBits(cell);
         ink[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(bits);
         any = any || bits != 0;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/font.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 namespace {
@@ -176,6 +177,35 @@ TEST_F(SurfaceTest, CharactersReplaceTheirCellAndLinesPaintOverThem) {
         }
     surface_.drawLine({0, 8}, {7, 8}, 9);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(surface_.pixel(x, 8), 9);
+}
+
+// A cell reads as the character whose glyph its white pixels are, whatever
+// the other colours around them; white pixels that are no glyph read as
+// nothing.
+TEST_F(SurfaceTest, CellsReadAsTheGlyphOfTheirWhitePixels) {
+    const int column = 37;
+    for (const std::uint8_t code : {std::uint8_t{'F'}, std::uint8_t{'7'}, std::uint8_t{'L'},
+                                    std::uint8_t{1}, std::uint8_t{219}, std::uint8_t{0xB0}}) {
+        surface_.moveCursor({3, column});
+        surface_.putCharacter(code);
+        // Every other colour on the glyph's black pixels changes nothing.
+        for (int y = 32; y < 48; ++y)
+            for (int x = 288; x < 296; ++x)
+                if (surface_.pixel(x, y) == 0) {
+                    const WorldPoint at{static_cast<double>(x), static_cast<double>(y)};
+                    surface_.drawLine(at, at, (x + y) % 14 + 1);
+                }
+        EXPECT_EQ(cellCharacter(surface_, 3, column), code) << int{code};
+    }
+    surface_.moveCursor({3, column});
+    surface_.putCharacter(' ');
+    EXPECT_EQ(cellCharacter(surface_, 3, column), std::uint8_t{' '});
+    for (int x = 0; x < 8; ++x) {
+        surface_.moveCursor({3, column});
+        surface_.putCharacter(' ');
+        surface_.drawLine({288.0 + x, 40}, {288.0 + x, 40}, colour::white);
+        EXPECT_EQ(cellCharacter(surface_, 3, column), std::nullopt) << x;
+    }
 }
 
 TEST_F(SurfaceTest, ScrollMovesRowsTwoTo29UpAndSparesRow30) {
