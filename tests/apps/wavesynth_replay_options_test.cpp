@@ -67,10 +67,13 @@ TEST(ReplayOptions, ScaleMagnifiesThePictureAlone) {
     }
 
     const fs::path out = scratch("one");
+    const fs::path plain = scratch("plain");
     ASSERT_EQ(runCommand(replay + " --scale=1 " + keys + " " + quotedForShell(out.string())).status,
               0);
-    EXPECT_EQ(fileText(out / "screen.png"), fileText(session / "screen.png"));
+    ASSERT_EQ(runCommand(replay + " " + keys + " " + quotedForShell(plain.string())).status, 0);
+    EXPECT_EQ(fileText(out / "screen.png"), fileText(plain / "screen.png"));
     fs::remove_all(out);
+    fs::remove_all(plain);
 }
 
 // A usage error is one line, as every message of the runner is, and runs

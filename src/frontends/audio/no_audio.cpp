@@ -3,5 +3,6 @@
 #include "frontends/audio/tone_player.hpp"
 
 namespace wavesynth {
-std::unique_ptr<TonePlayer> TonePlayer::open() { return nullptr; }
+TonesOpening::TonesOpening() = default;
+TonePlayer* TonesOpening::player() { return nullptr; }
 }  // namespace wavesynth

@@ -91,11 +91,7 @@ private:
     std::chrono::steady_clock::time_point ends_{};
 };
 
-}  // namespace
-
-std::unique_ptr<TonePlayer> TonePlayer::open() {
-    // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+std::unique_ptr<TonePlayer> openDevice() {
     // A machine without sound only means no tones: the audio libraries are
     // not to tell of it over the terminal frontend's screen.
     const QuietErrors quiet;
@@ -103,6 +99,27 @@ std::unique_ptr<TonePlayer> TonePlayer::open() {
     auto player = std::make_unique<SdlTonePlayer>();
     if (!player->openDevice()) return nullptr;  // its destructor ends the audio subsystem
     return player;
+}
+
+}  // namespace
+
+TonesOpening::TonesOpening() {
+    // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
+    // event. Set here, not on the opening's thread, which is to leave SDL's
+    // settings alone while the frontend's thread may read them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    opening_ = std::async(std::launch::async, openDevice);
+}
+
+TonePlayer* TonesOpening::player() {
+    if (opening_.valid()) {
+        constexpr auto patience = std::chrono::milliseconds(500);
+        const auto wait = waited_ ? std::chrono::milliseconds(0) : patience;
+        waited_ = true;
+        if (opening_.wait_for(wait) != std::future_status::ready) return nullptr;
+        player_ = opening_.get();
+    }
+    return player_.get();
 }
 
 }  // namespace wavesynth

@@ -8,6 +8,7 @@
 #include <optional>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "dialogue/program.hpp"
@@ -90,30 +91,37 @@ int runInTerminal(const TerminalOptions& options) {
         std::fprintf(stderr, "wavesynth: %s\n", refusal->c_str());
         return 1;
     }
-    // Opened first, so that whatever the audio system has to say lands on
-    // the ordinary screen, not under the program's.
-    auto tones = TonePlayer::open();
     int status = 1;
     bool broken = false;
-    try {
-        DisplaySurface surface;
-        const bool shapes = takesCursorShapes();
-        TerminalSession session(shapes);
-        const TerminalSize size = session.size();
-        TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
-        TerminalHost terminalHost(session, screen, surface, std::move(tones));
-        const std::unique_ptr<Host> wrapped =
-            options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
-        choosePictures(session, screen, terminalHost, size);
+    std::string failure;
+    {
+        // The audio device opens once the first screen is up.
+        TonesOpening tones;
         try {
-            status = runProgram(surface, wrapped ? *wrapped : terminalHost);
-        } catch (const RunAborted&) {
-            status = 1;  // the terminal went away
+            DisplaySurface surface;
+            const bool shapes = takesCursorShapes();
+            TerminalSession session(shapes);
+            const TerminalSize size = session.size();
+            TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
+            TerminalHost terminalHost(session, screen, surface, tones);
+            const std::unique_ptr<Host> wrapped =
+                options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
+            choosePictures(session, screen, terminalHost, size);
+            try {
+                status = runProgram(surface, wrapped ? *wrapped : terminalHost);
+            } catch (const RunAborted&) {
+                status = 1;  // the terminal went away
+            }
+            broken = terminalHost.breakSeen();
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
-        broken = terminalHost.breakSeen();
-    } catch (const std::exception& e) {
-        // The session has ended by now: the message shows on the normal screen.
-        std::fprintf(stderr, "wavesynth: %s\n", e.what());
+    }
+    if (!failure.empty()) {
+        // The session has ended, and so has the opening of the audio device
+        // (which keeps standard error quiet while it lasts): the message
+        // shows on the normal screen.
+        std::fprintf(stderr, "wavesynth: %s\n", failure.c_str());
         return 1;
     }
     // The alternate screen took "*Break*" with it: it stays on the normal

@@ -21,8 +21,8 @@ constexpr std::string_view terminalBell = "\a";
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalSession& session, TerminalScreen& screen,
-                           const DisplaySurface& surface, std::unique_ptr<TonePlayer> tones)
-    : session_(session), screen_(screen), surface_(surface), tones_(std::move(tones)) {}
+                           const DisplaySurface& surface, TonesOpening& tones)
+    : session_(session), screen_(screen), surface_(surface), tones_(tones) {}
 
 void TerminalHost::show(CursorShape cursor) {
     const std::string bytes = screen_.update(surface_, cursor);
@@ -113,8 +113,8 @@ void TerminalHost::discardTypeAhead() {
 }
 
 void TerminalHost::startTone(int frequencyHz, double durationTicks) {
-    if (tones_) {
-        tones_->start(frequencyHz, durationTicks);
+    if (TonePlayer* const tones = tones_.player()) {
+        tones->start(frequencyHz, durationTicks);
         return;
     }
     session_.write(terminalBell);
@@ -122,9 +122,10 @@ void TerminalHost::startTone(int frequencyHz, double durationTicks) {
 }
 
 void TerminalHost::ringBell() {
-    waitUntil(tones_ ? tones_->toneEnds() : bellToneEnds_);
-    if (tones_) {
-        tones_->start(bellFrequencyHz, bellDurationTicks);
+    TonePlayer* const tones = tones_.player();
+    waitUntil(tones ? tones->toneEnds() : bellToneEnds_);
+    if (tones) {
+        tones->start(bellFrequencyHz, bellDurationTicks);
     } else {
         session_.write(terminalBell);
     }

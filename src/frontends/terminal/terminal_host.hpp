@@ -22,7 +22,7 @@ namespace wavesynth {
 class TerminalHost final : public Host {
 public:
     TerminalHost(const TerminalSession& session, TerminalScreen& screen,
-                 const DisplaySurface& surface, std::unique_ptr<TonePlayer> tones);
+                 const DisplaySurface& surface, TonesOpening& tones);
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
@@ -56,7 +56,7 @@ private:
     const TerminalSession& session_;
     TerminalScreen& screen_;
     const DisplaySurface& surface_;
-    std::unique_ptr<TonePlayer> tones_;
+    TonesOpening& tones_;
     TerminalKeyDecoder decoder_;
     TerminalAnswers answers_;
     std::deque<Key> keys_;

@@ -124,10 +124,11 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     WindowScreen screen(window.get());
 
     SDL_StartTextInput();
-    const std::unique_ptr<TonePlayer> tones = TonePlayer::open();
+    // The audio device opens meanwhile; the first screen does not wait for it.
+    TonesOpening tones;
 
     DisplaySurface surface;
-    WindowHost windowHost(surface, screen, tones.get(), &watch);
+    WindowHost windowHost(surface, screen, &tones, &watch);
     const std::unique_ptr<Host> wrapped = options.wrapHost ? options.wrapHost(windowHost) : nullptr;
     try {
         return runProgram(surface, wrapped ? *wrapped : windowHost);

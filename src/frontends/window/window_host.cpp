@@ -97,18 +97,19 @@ void WindowHost::discardTypeAhead() {
 }
 
 void WindowHost::startTone(int frequencyHz, double durationTicks) {
-    if (tones_) tones_->start(frequencyHz, durationTicks);
+    if (TonePlayer* const tones = player()) tones->start(frequencyHz, durationTicks);
 }
 
 void WindowHost::ringBell() {
-    if (!tones_) {
+    TonePlayer* const tones = player();
+    if (!tones) {
         // No sound: the border flashes instead, while the keys go on.
         flashEnds_ = Clock::now() + flashLength;
         screen_.flash(true);
         return;
     }
-    waitUntil(tones_->toneEnds());
-    if (!ended()) tones_->start(bellFrequencyHz, bellDurationTicks);
+    waitUntil(tones->toneEnds());
+    if (!ended()) tones->start(bellFrequencyHz, bellDurationTicks);
 }
 
 void WindowHost::endFlashWhenDue() {

@@ -23,7 +23,7 @@ class WindowHost final : public Host {
 public:
     // tones may be null: the run is then silent but for the bell's flash.
     // watch may be null.
-    WindowHost(const DisplaySurface& surface, WindowScreen& screen, TonePlayer* tones,
+    WindowHost(const DisplaySurface& surface, WindowScreen& screen, TonesOpening* tones,
                const WindowSystemWatch* watch = nullptr)
         : surface_(surface), screen_(screen), tones_(tones), watch_(watch) {}
 
@@ -54,7 +54,9 @@ private:
 
     const DisplaySurface& surface_;
     WindowScreen& screen_;
-    TonePlayer* tones_;
+    TonePlayer* player() { return tones_ ? tones_->player() : nullptr; }
+
+    TonesOpening* tones_;
     const WindowSystemWatch* watch_;
     KeyTranslator keys_;
     bool closed_ = false;
