@@ -32,7 +32,11 @@
 #     prompt end it by that signal with the terminal restored, and the keys
 #     read before are in its --record file;
 #   - --terminal runs in the terminal though a display is named, and the
-#     --record file of the whole session replays to its last screen.
+#     --record file of the whole session replays to its last screen;
+#   - the first prompt never waits for the sound device: over 20 starts
+#     each, taken in turn, its median time from the start is within 10 %
+#     (or a millisecond) of the median with SDL_AUDIODRIVER=dummy, which
+#     opens none. Both figures are printed.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
@@ -421,5 +425,12 @@ refused "TERM=dumb" "cannot place its cursor" in_terminal env TERM=dumb "$build/
 refused "TERM unset" "TERM is not set" in_terminal env -u TERM "$build/wavesynth"
 refused "output to a file" "standard output is not a terminal" \
   in_terminal "$build/wavesynth >$work/out.txt"
+
+# The first prompt, with the sound device and without (ci/first_prompt.py
+# runs the program in a pseudo-terminal of its own).
+read -r device dummy < <(python3 "$(dirname "$0")/first_prompt.py" "$build/wavesynth" 20)
+echo "terminal check: first prompt after $device ms with the sound device, $dummy ms with SDL_AUDIODRIVER=dummy (medians of 20 starts each)"
+awk -v device="$device" -v dummy="$dummy" 'BEGIN { exit !(device <= dummy * 1.10 || device <= dummy + 1) }' ||
+  fail "the first prompt waits for the sound device ($device ms against $dummy ms)"
 
 echo "terminal check: passed"
