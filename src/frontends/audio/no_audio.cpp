@@ -3,6 +3,6 @@
 #include "frontends/audio/tone_player.hpp"
 
 namespace wavesynth {
-TonesOpening::TonesOpening() = default;
+void TonesOpening::start() {}
 TonePlayer* TonesOpening::player() { return nullptr; }
 }  // namespace wavesynth

@@ -103,7 +103,9 @@ std::unique_ptr<TonePlayer> openDevice() {
 
 }  // namespace
 
-TonesOpening::TonesOpening() {
+void TonesOpening::start() {
+    if (started_) return;
+    started_ = true;
     // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
     // event. Set here, not on the opening's thread, which is to leave SDL's
     // settings alone while the frontend's thread may read them.
@@ -112,6 +114,7 @@ TonesOpening::TonesOpening() {
 }
 
 TonePlayer* TonesOpening::player() {
+    start();
     if (opening_.valid()) {
         constexpr auto patience = std::chrono::milliseconds(500);
         const auto wait = waited_ ? std::chrono::milliseconds(0) : patience;

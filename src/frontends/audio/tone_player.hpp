@@ -21,14 +21,16 @@ public:
     virtual std::chrono::steady_clock::time_point toneEnds() const = 0;
 };
 
-// The audio device, opened on a thread of its own from the moment this is
-// made: the sound system may take a tenth of a second to answer, and no
-// screen is to wait for it. Made at the start of a run, on the thread that
-// runs the frontend, once that thread has set up what else it wants of SDL;
-// its end waits for the opening to end.
+// The audio device, opened on a thread of its own: the sound system may
+// take a tenth of a second to answer, and no screen is to wait for it, nor
+// share the processor with it. The host starts the opening once its first
+// screen is shown and it waits for a key. Used on the thread that runs the
+// frontend, once that thread has set up what else it wants of SDL; its end
+// waits for the opening to end.
 class TonesOpening {
 public:
-    TonesOpening();
+    // Starts opening the device, unless that has begun.
+    void start();
 
     // The device to play a tone on, or nothing where the machine has none
     // (no sound then, and nothing fails). Asked before the opening has
@@ -37,6 +39,7 @@ public:
     TonePlayer* player();
 
 private:
+    bool started_ = false;
     std::future<std::unique_ptr<TonePlayer>> opening_;
     std::unique_ptr<TonePlayer> player_;
     bool waited_ = false;

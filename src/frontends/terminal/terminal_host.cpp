@@ -33,6 +33,8 @@ Key TerminalHost::nextKey(CursorShape cursor) {
     for (;;) {
         show(cursor);
         if (!keys_.empty() && screen_.fits(surface_)) break;
+        // The screen is up and nothing is to do till a key comes.
+        tones_.start();
         const int timeout = decoder_.waiting() ? escTimeoutMs : -1;
         if (!wait(timeout, true)) {
             decoder_.timeOut();

@@ -124,7 +124,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     WindowScreen screen(window.get());
 
     SDL_StartTextInput();
-    // The audio device opens meanwhile; the first screen does not wait for it.
+    // The audio device opens once the first screen is up.
     TonesOpening tones;
 
     DisplaySurface surface;

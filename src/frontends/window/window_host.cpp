@@ -75,6 +75,8 @@ Key WindowHost::nextKey(CursorShape cursor) {
         endFlashWhenDue();
         screen_.show(surface_, cursorShown ? cursor : CursorShape::Hidden);
         if (!queue.empty()) break;
+        // The screen is up and nothing is to do till a key comes.
+        if (tones_) tones_->start();
         if (cursor == CursorShape::Hidden) {
             takeEvents(waitUntilAtMost(-1, flashEnds_));
             continue;
