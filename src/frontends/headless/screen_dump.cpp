@@ -186,7 +186,7 @@ void placeAll(const std::array<DumpFile*, 3>& files, FaultPlan& faults) {
 
 }  // namespace
 
-IndexedImage magnified(const IndexedImage& image, int factor) {
+IndexedImage magnified(IndexedImage image, int factor) {
     if (factor <= 1) return image;
     IndexedImage out;
     out.width = image.width * factor;

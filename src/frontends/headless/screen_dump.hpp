@@ -55,6 +55,6 @@ void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& 
 // The image with every pixel a square of factor x factor pixels (nearest
 // neighbour), for pictures on today's screens; a factor below 2 leaves it as
 // it is.
-IndexedImage magnified(const IndexedImage& image, int factor);
+IndexedImage magnified(IndexedImage image, int factor);
 
 }  // namespace wavesynth
