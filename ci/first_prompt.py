@@ -6,7 +6,9 @@ Starts PROGRAM 2 x STARTS times in a pseudo-terminal of 100 x 35 with no
 display, in turn as it is and with SDL_AUDIODRIVER=dummy (which opens no
 device), and measures from the start until the first prompt has been
 written; each run is then ended with Ctrl+\\ (the terminal's Ctrl+Break).
-Prints the two medians in milliseconds, the device's first."""
+The pseudo-terminal answers the program's questions as a terminal without
+pictures does, at once. Prints the two medians in milliseconds, the
+device's first."""
 import fcntl
 import os
 import pty
@@ -19,6 +21,9 @@ import termios
 import time
 
 PROMPT = b"HOW MANY RECS"
+# The questions a terminal is asked at the start, and a text terminal's
+# answers: its cell in pixels, and its device attributes.
+ANSWERS = {b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": b"\x1b[?62;22c"}
 
 
 def one_start(program, extra):
@@ -31,6 +36,7 @@ def one_start(program, extra):
         os.execve(program, [program], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
     seen = b""
+    answered = set()
     shown = None
     while shown is None and time.monotonic() < start + 10:
         if not select.select([fd], [], [], 0.5)[0]:
@@ -39,6 +45,10 @@ def one_start(program, extra):
             seen += os.read(fd, 65536)
         except OSError:
             break
+        for question, answer in ANSWERS.items():
+            if question in seen and question not in answered:
+                answered.add(question)
+                os.write(fd, answer)
         if PROMPT in seen:
             shown = time.monotonic() - start
     os.write(fd, b"\x1c")
