@@ -5,9 +5,9 @@
 // vertical plot range.
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -113,13 +113,15 @@ private:
         bool valid = false;
     };
 
+    static std::uint32_t bitsOf(Single value) {
+        static_assert(sizeof(Single) == sizeof(std::uint32_t));
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
     static Inputs inputsOf(const WaveEntry& entry, Single step, Single recordCount) {
-        return {std::bit_cast<std::uint32_t>(entry.harmonicNumber),
-                std::bit_cast<std::uint32_t>(entry.amplitude),
-                std::bit_cast<std::uint32_t>(entry.phase),
-                static_cast<std::uint32_t>(entry.waveKind),
-                std::bit_cast<std::uint32_t>(step),
-                std::bit_cast<std::uint32_t>(recordCount)};
+        return {bitsOf(entry.harmonicNumber), bitsOf(entry.amplitude), bitsOf(entry.phase),
+                static_cast<std::uint32_t>(entry.waveKind), bitsOf(step), bitsOf(recordCount)};
     }
     static std::size_t index(int row) {
         assert(row >= 1 && row <= maxWaves);
