@@ -26,15 +26,16 @@ void writeDump(benchmark::State& loop) {
     RunState state = filledState(600, 10);
     drawGraph(console, state);
     const RunOutcome outcome;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("wavesynth-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("wavesynth-bench-" + std::to_string(::getpid()));
     for (auto _ : loop) {
         loop.PauseTiming();
         std::filesystem::remove_all(folder);
         loop.ResumeTiming();
         writeScreenDump(folder, *surface, outcome);
     }
-    loop.counters["pngBytes"] = static_cast<double>(std::filesystem::file_size(folder / "screen.png"));
+    loop.counters["pngBytes"] =
+        static_cast<double>(std::filesystem::file_size(folder / "screen.png"));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(writeDump)->Name("writeDump/600/10");

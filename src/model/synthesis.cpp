@@ -49,8 +49,8 @@ struct RowSource {
     int row;
     const WaveEntry* entry;
     const Extended* values;
-    bool fresh;               // computed now, to be kept
-    std::size_t faultAt;      // the sample (from 0) that faults; count when none
+    bool fresh;           // computed now, to be kept
+    std::size_t faultAt;  // the sample (from 0) that faults; count when none
 };
 
 void synthesize(const RunParameters& parameters, const WaveTable& table, SampleBuffer& samples,

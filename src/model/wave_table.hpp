@@ -95,8 +95,7 @@ public:
 
     // The first count values of the row, written since overwrite(row), are
     // those of these inputs.
-    void keep(int row, const WaveEntry& entry, Single step, Single recordCount,
-              std::size_t count) {
+    void keep(int row, const WaveEntry& entry, Single step, Single recordCount, std::size_t count) {
         assert(count <= maxRecords);
         kept_[index(row)] = {inputsOf(entry, step, recordCount), count, true};
     }
@@ -120,8 +119,12 @@ private:
         return bits;
     }
     static Inputs inputsOf(const WaveEntry& entry, Single step, Single recordCount) {
-        return {bitsOf(entry.harmonicNumber), bitsOf(entry.amplitude), bitsOf(entry.phase),
-                static_cast<std::uint32_t>(entry.waveKind), bitsOf(step), bitsOf(recordCount)};
+        return {bitsOf(entry.harmonicNumber),
+                bitsOf(entry.amplitude),
+                bitsOf(entry.phase),
+                static_cast<std::uint32_t>(entry.waveKind),
+                bitsOf(step),
+                bitsOf(recordCount)};
     }
     static std::size_t index(int row) {
         assert(row >= 1 && row <= maxWaves);

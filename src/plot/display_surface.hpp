@@ -93,7 +93,8 @@ public:
     // drawLine(a, b) is drawPixelLine({pixelX(a.x), pixelY(a.y)}, {pixelX(b.x),
     // pixelY(b.y)}), for lines that share their points to map each point once.
     std::int64_t pixelX(double x) const {
-        return viewPort_.left + mapCoordinate(window_.set ? (x - window_.xMin) * window_.scaleX : x);
+        return viewPort_.left +
+               mapCoordinate(window_.set ? (x - window_.xMin) * window_.scaleX : x);
     }
     std::int64_t pixelY(double y) const {
         return viewPort_.top + mapCoordinate(window_.set ? (window_.yMax - y) * window_.scaleY : y);

@@ -32,6 +32,10 @@ void quietPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 void writePng(std::FILE* file, const IndexedImage& image) {
+    writePng(file, image.width, image.height, image.pixels.data());
+}
+
+void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -54,16 +58,16 @@ void writePng(std::FILE* file, const IndexedImage& image) {
     png_set_compression_strategy(png, Z_RLE);
     png_set_compression_mem_level(png, 5);
     png_set_check_for_invalid_index(png, 0);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 16> palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = {standardPalette[i].red, standardPalette[i].green, standardPalette[i].blue};
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &image.pixels[static_cast<std::size_t>(y * image.width)]);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &pixels[static_cast<std::size_t>(y * width)]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
 }

@@ -12,4 +12,13 @@ void writePng(std::FILE* file, const IndexedImage& image) {
     std::fwrite(png.data(), 1, png.size(), file);
 }
 
+void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels) {
+    IndexedImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(
+        pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    writePng(file, image);
+}
+
 }  // namespace wavesynth

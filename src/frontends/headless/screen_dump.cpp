@@ -226,7 +226,12 @@ void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
     });
     DumpFile picture(paths[1], faults);
     writeWhole(picture, [&](std::FILE* out) {
-        writePng(out, magnified(screenImage(surface), pictureScale));
+        // The graphics screen as it is needs no picture of its own: the
+        // raster is one.
+        if (pictureScale <= 1 && surface.mode() == ScreenMode::Graphics)
+            writePng(out, DisplaySurface::width, DisplaySurface::height, surface.raster().data());
+        else
+            writePng(out, magnified(screenImage(surface), pictureScale));
     });
     DumpFile state(paths[2], faults);
     writeWhole(state, [&](std::FILE* out) { writeStateJson(out, surface, outcome); });

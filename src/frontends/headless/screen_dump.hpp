@@ -20,6 +20,8 @@ namespace wavesynth {
 // std::runtime_error when libpng fails (a write refused, no memory); the
 // FILE's error flag then tells a failed write.
 void writePng(std::FILE* file, const IndexedImage& image);
+// The same for width x height colour indices, row by row from pixels.
+void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels);
 void writePng(const std::filesystem::path& path, const IndexedImage& image);
 IndexedImage readPng(const std::filesystem::path& path);
 
