@@ -3,6 +3,12 @@
 #include "frontends/audio/tone_player.hpp"
 
 namespace wavesynth {
-void TonesOpening::start() {}
-TonePlayer* TonesOpening::player() { return nullptr; }
+
+void TonesOpening::start() { started_ = true; }
+
+TonePlayer* TonesOpening::player() {
+    waited_ = true;  // there is nothing to wait for
+    return nullptr;
+}
+
 }  // namespace wavesynth
