@@ -31,8 +31,8 @@ def run(command, scratch, serial):
 def main():
     rounds = int(sys.argv[1])
     names, commands = [], []
-    for spec in sys.argv[2:]:
-        name, _, command = spec.partition("=")
+    for entry in sys.argv[2:]:
+        name, _, command = entry.partition("=")
         names.append(name)
         commands.append(command.split("\x1f"))
     times = [[] for _ in commands]
