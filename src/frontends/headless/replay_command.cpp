@@ -33,19 +33,17 @@ std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& s
         return refusal("a folder, not a key script");
     }
 
+    // Read through a buffer rather than into a string made larger first: a
+    // script is mostly a few hundred bytes, and memory filled only to be cut
+    // off again is a page fault for every 4 KiB of it.
     std::string text;
-    constexpr std::size_t chunk = 1 << 16;
+    char buffer[1 << 14];
     for (;;) {
-        const std::size_t had = text.size();
-        text.resize(had + chunk);
-        const ssize_t n = ::read(fd, text.data() + had, chunk);
-        if (n < 0 && errno == EINTR) {
-            text.resize(had);
-            continue;
-        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return refusal(std::string("cannot read: ") + std::strerror(errno));
-        text.resize(had + static_cast<std::size_t>(n));
         if (n == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > maxScriptBytes) {
             return refusal("longer than " + std::to_string(maxScriptBytes) +
                            " bytes, more than a key script can be");
