@@ -132,7 +132,10 @@ int main(int argc, char** argv) {
         const RunOutcome outcome =
             replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
-        return exitDone;
+        // The files are written and closed: the memory goes back with the
+        // process, which is quicker than freeing it piece by piece first.
+        std::fflush(nullptr);
+        std::_Exit(exitDone);
     } catch (const std::bad_alloc&) {
         return report(exitNotWritten, "out of memory");
     } catch (const std::exception& e) {
