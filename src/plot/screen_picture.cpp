@@ -1,6 +1,7 @@
 #include "plot/screen_picture.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "pc/charset.hpp"
@@ -33,22 +34,34 @@ unsigned whiteBits(const std::uint8_t* pixels) {
     return static_cast<unsigned>(((zero >> 7) * 0x8040201008040201U) >> 56);
 }
 
+// Whether any pixel of the cell from there is white. White is the highest of
+// the 16 colours, the one that carries into the fifth bit when one is added:
+// eight pixels take one addition, and none carries into the next.
+bool anyWhite(const std::uint8_t* cell) {
+    static_assert(colour::white == 15);
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    std::uint64_t carries = 0;
+    for (int y = 0; y < DisplaySurface::cellHeight; ++y, cell += DisplaySurface::width) {
+        std::uint64_t eight;
+        std::memcpy(&eight, cell, sizeof eight);
+        carries |= eight + ones;
+    }
+    return (carries & (ones * 0x10)) != 0;
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> cellCharacter(const DisplaySurface& surface, int row, int column) {
-    Glyph ink{};
-    bool any = false;
     static_assert(DisplaySurface::cellWidth == 8);
     const std::uint8_t* cell =
         &surface.raster()[static_cast<std::size_t>((row - 1) * DisplaySurface::cellHeight *
                                                        DisplaySurface::width +
                                                    (column - 1) * DisplaySurface::cellWidth)];
-    for (int y = 0; y < DisplaySurface::cellHeight; ++y, cell += DisplaySurface::width) {
-        const unsigned bits = whiteBits(cell);
-        ink[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(bits);
-        any = any || bits != 0;
-    }
-    if (!any) return std::uint8_t{' '};
+    // Most cells of a graph show no white at all.
+    if (!anyWhite(cell)) return std::uint8_t{' '};
+    Glyph ink{};
+    for (int y = 0; y < DisplaySurface::cellHeight; ++y, cell += DisplaySurface::width)
+        ink[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(whiteBits(cell));
     const auto& codes = glyphCodes();
     const auto found = codes.find(ink);
     if (found == codes.end()) return std::nullopt;

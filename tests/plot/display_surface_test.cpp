@@ -200,11 +200,21 @@ TEST_F(SurfaceTest, CellsReadAsTheGlyphOfTheirWhitePixels) {
     surface_.moveCursor({3, column});
     surface_.putCharacter(' ');
     EXPECT_EQ(cellCharacter(surface_, 3, column), std::uint8_t{' '});
-    for (int x = 0; x < 8; ++x) {
-        surface_.moveCursor({3, column});
-        surface_.putCharacter(' ');
-        surface_.drawLine({288.0 + x, 40}, {288.0 + x, 40}, colour::white);
-        EXPECT_EQ(cellCharacter(surface_, 3, column), std::nullopt) << x;
+    // Every colour but white is no ink, on every pixel of the cell.
+    for (int y = 32; y < 48; ++y)
+        for (int x = 288; x < 296; ++x) {
+            const WorldPoint at{static_cast<double>(x), static_cast<double>(y)};
+            surface_.drawLine(at, at, (x + y) % 15);
+        }
+    EXPECT_EQ(cellCharacter(surface_, 3, column), std::uint8_t{' '});
+    for (int y : {32, 40, 47}) {
+        for (int x = 0; x < 8; ++x) {
+            surface_.moveCursor({3, column});
+            surface_.putCharacter(' ');
+            surface_.drawLine({288.0 + x, static_cast<double>(y)},
+                              {288.0 + x, static_cast<double>(y)}, colour::white);
+            EXPECT_EQ(cellCharacter(surface_, 3, column), std::nullopt) << x << ", " << y;
+        }
     }
 }
 
