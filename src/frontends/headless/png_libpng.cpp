@@ -52,11 +52,14 @@ void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels
     // five times as fast as the default search (at any level), filters gain
     // nothing on colour indices, and a smaller hash table than the default
     // (which run-length matching does not use) is less to keep up; the file
-    // comes out a sixth larger. The pixels are indices into the 16 colours
-    // already, which the picture guarantees: libpng need not check each one.
+    // comes out a sixth larger. Run-length matching looks back one byte:
+    // a 16 KiB window loses nothing and is half the memory to touch at
+    // every start. The pixels are indices into the 16 colours already,
+    // which the picture guarantees: libpng need not check each one.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_strategy(png, Z_RLE);
     png_set_compression_mem_level(png, 5);
+    png_set_compression_window_bits(png, 14);
     png_set_check_for_invalid_index(png, 0);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
