@@ -101,7 +101,7 @@ deb="build/package/wavesynth_${version}_amd64.deb"
 [ -f "$deb" ] || fail "cpack made no $deb: $(ls build/package/*.deb 2>/dev/null)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "package check: Depends: $depends"
-for library in libc6 libpng16-16 libstdc++6; do
+for library in libc6 libisal2 libpng16-16 libstdc++6; do
   grep -q "$library (>=" <<<"$depends" || fail "Depends lacks $library from dpkg-shlibdeps"
 done
 dpkg-deb -x "$deb" "$work/deb"

@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "finding.hpp"
+#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "model/fault.hpp"
 #include "pc/charset.hpp"

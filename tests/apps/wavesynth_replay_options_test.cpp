@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "support/command.hpp"
 

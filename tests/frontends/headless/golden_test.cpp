@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
 
 namespace wavesynth {

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
 
 namespace wavesynth {

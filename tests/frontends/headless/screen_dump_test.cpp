@@ -1,6 +1,7 @@
 // The dump's three files: state.json as nlohmann writes it, and the three
 // replaced together or not at all whichever step of the writing fails.
 
+#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,115 @@
+// The dump's picture: the PNG container written here, its pixels deflated by
+// ISA-L's fastest level.
+//
+// A screen is long runs of black crossed by dotted and dashed lines. zlib's
+// run-length matching through libpng took a millisecond for a graph, a fifth
+// of a whole replay; ISA-L takes a quarter of that, for a file of 25 KB
+// instead of 18 KB.
+
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "frontends/headless/screen_dump.hpp"
+
+namespace wavesynth {
+
+namespace {
+
+void putBigEndian(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// One chunk: its length, type, data and the CRC of the type and data. A
+// short write leaves the FILE's error flag set, which the dump checks.
+void putChunk(std::FILE* file, const char* type, const std::uint8_t* data, std::size_t size) {
+    std::array<std::uint8_t, 8> head{};
+    putBigEndian(head.data(), static_cast<std::uint32_t>(size));
+    std::memcpy(head.data() + 4, type, 4);
+    std::uint32_t crc = crc32_gzip_refl(0, head.data() + 4, 4);
+    crc = crc32_gzip_refl(crc, data, size);
+    std::array<std::uint8_t, 4> tail{};
+    putBigEndian(tail.data(), crc);
+    std::fwrite(head.data(), 1, head.size(), file);
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fwrite(tail.data(), 1, tail.size(), file);
+}
+
+}  // namespace
+
+void writePng(std::FILE* file, const IndexedImage& image) {
+    writePng(file, image.width, image.height, image.pixels.data());
+}
+
+void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels) {
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::fwrite(signature, 1, sizeof signature, file);
+
+    std::array<std::uint8_t, 13> header{};
+    putBigEndian(&header[0], static_cast<std::uint32_t>(width));
+    putBigEndian(&header[4], static_cast<std::uint32_t>(height));
+    header[8] = 8;  // bits a pixel: an index
+    header[9] = 3;  // colour type: indexed; compression, filter and interlace 0
+    putChunk(file, "IHDR", header.data(), header.size());
+
+    std::array<std::uint8_t, 3 * standardPalette.size()> palette{};
+    for (std::size_t i = 0; i < standardPalette.size(); ++i) {
+        palette[3 * i] = standardPalette[i].red;
+        palette[3 * i + 1] = standardPalette[i].green;
+        palette[3 * i + 2] = standardPalette[i].blue;
+    }
+    putChunk(file, "PLTE", palette.data(), palette.size());
+
+    // The rows go to the compressor some at a time, each after its filter
+    // byte (0, none: filters gain nothing on colour indices); each time the
+    // output fills, it is an IDAT chunk.
+    const auto rowBytes = static_cast<std::size_t>(width) + 1;
+    const std::size_t rowsAtOnce = std::max<std::size_t>(1, (std::size_t{16} << 10) / rowBytes);
+    std::vector<std::uint8_t> rows(rowsAtOnce * rowBytes);
+    std::vector<std::uint8_t> deflated(std::size_t{16} << 10);
+    const auto stream = std::make_unique<isal_zstream>();
+    isal_deflate_init(stream.get());
+    stream->level = 0;
+    stream->gzip_flag = IGZIP_ZLIB;
+    stream->next_out = deflated.data();
+    stream->avail_out = static_cast<std::uint32_t>(deflated.size());
+    const auto putDeflated = [&] {
+        putChunk(file, "IDAT", deflated.data(), deflated.size() - stream->avail_out);
+        stream->next_out = deflated.data();
+        stream->avail_out = static_cast<std::uint32_t>(deflated.size());
+    };
+    for (int y = 0; y < height;) {
+        const int count = std::min(static_cast<int>(rowsAtOnce), height - y);
+        for (int k = 0; k < count; ++k, ++y) {
+            std::uint8_t* row = &rows[static_cast<std::size_t>(k) * rowBytes];
+            row[0] = 0;
+            std::memcpy(row + 1, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                        rowBytes - 1);
+        }
+        stream->next_in = rows.data();
+        stream->avail_in = static_cast<std::uint32_t>(static_cast<std::size_t>(count) * rowBytes);
+        stream->end_of_stream = y == height ? 1 : 0;
+        // Each call takes all the input or fills the output.
+        for (;;) {
+            if (isal_deflate(stream.get()) != COMP_OK)
+                throw std::runtime_error("cannot compress the PNG");
+            if (stream->avail_out == 0) {
+                putDeflated();
+                continue;
+            }
+            const bool done = !stream->end_of_stream || stream->internal_state.state == ZSTATE_END;
+            if (stream->avail_in == 0 && done) break;
+            throw std::runtime_error("cannot compress the PNG");
+        }
+    }
+    if (stream->avail_out < deflated.size()) putDeflated();
+    putChunk(file, "IEND", nullptr, 0);
+}
+
+}  // namespace wavesynth
