@@ -1,7 +1,7 @@
 #pragma once
 
-// A dump's picture read back: the 8-bit indexed PNG as its colour indices
-// and its palette.
+// A dump's picture read back: the 8-bit indexed PNG as its colour indices,
+// once its palette is found to be the 16 standard colours.
 
 #include <filesystem>
 
@@ -10,7 +10,7 @@
 namespace wavesynth {
 
 // Throws std::runtime_error when the file cannot be read or is not an 8-bit
-// indexed PNG.
+// indexed PNG of those colours.
 IndexedImage readPng(const std::filesystem::path& path);
 
 }  // namespace wavesynth
