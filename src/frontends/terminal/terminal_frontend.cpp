@@ -103,6 +103,7 @@ int runInTerminal(const TerminalOptions& options) {
             TerminalSession session(shapes);
             const TerminalSize size = session.size();
             TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
+            screen.setErasesInColour(erasesInColour(term));
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;

@@ -109,10 +109,12 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
     const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
         if (painter_) painter_->remove(out);
-        // A cleared screen is what a frame of blank cells shows.
-        out += "\x1b[0m\x1b[?25l\x1b[2J";
+        // The cursor would flicker across the screen while it is drawn.
+        out += "\x1b[0m\x1b[?25l";
         if (painter_) out += whiteCursor;
-        shown_ = TerminalFrame(columns_, rows_);
+        // A cleared screen is what a frame of margin cells shows.
+        shown_ = appendClear(out, columns_, rows_, wanted.margin(), wanted.area(), depth_,
+                             erasesInColour_);
         redraw_ = false;
     }
     std::string pictures;
@@ -165,13 +167,13 @@ TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
 
 TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape cursor,
                                       const Layout& layout) {
-    TerminalFrame frame(columns_, rows_);
     if (!layout.fits) {
         // The sizes first, so that a narrow terminal still shows them.
         const std::string request = std::to_string(screenColumns) + " x " +
                                     std::to_string(fewestRows) + " needed, " +
                                     std::to_string(columns_) + " x " + std::to_string(rows_) +
                                     " here: please enlarge the terminal";
+        TerminalFrame frame(columns_, rows_, {}, {0, 0, 1, static_cast<int>(request.size())});
         frame.write(0, 0, std::u32string(request.begin(), request.end()), defaultColour,
                     defaultColour);
         return frame;
@@ -179,11 +181,9 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     const std::uint32_t black = terminalColour(standardPalette[colour::black], depth_);
     const std::uint32_t grey = terminalColour(standardPalette[colour::lightGrey], depth_);
     // Black to the terminal's edges, as the window shows it, whatever the
-    // terminal's own background.
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column)
-            frame.at(row, column) = {U' ', grey, black};
-    }
+    // terminal's own background; only the screen's cells are kept.
+    TerminalFrame frame(columns_, rows_, {U' ', grey, black},
+                        {layout.top, layout.left, layout.rows, screenColumns});
     const bool text = surface.mode() == ScreenMode::Text;
     if (!text && layout.pictureRows < layout.rows) graphics_.update(surface);
     for (int i = 0; i < layout.rows; ++i) {
