@@ -50,8 +50,7 @@ std::optional<std::string_view> environment(const char* name) {
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 
 // Pictures where the terminal shows them, or as WAVESYNTH_GRAPHICS says.
-void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
-                    const TerminalSize& size) {
+void choosePictures(TerminalScreen& screen, TerminalHost& host, const TerminalSize& size) {
     const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
     const PictureQuestions questions = pictureQuestions(
         requested, environment("TERM").value_or(""), environment("TMUX").has_value());
@@ -61,7 +60,6 @@ void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHo
                               : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
     const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
-    session.restoreCursorColour();
     screen.usePictures(protocol, cell);
 }
 
@@ -104,10 +102,13 @@ int runInTerminal(const TerminalOptions& options) {
             const TerminalSize size = session.size();
             TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
             screen.setErasesInColour(erasesInColour(term));
+            screen.setDrawsCursor(ownCursorUnseen(term));
+            // The screen sets the cursor's colour where it sets its shape.
+            if (shapes) session.restoreCursorColour();
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
-            choosePictures(session, screen, terminalHost, size);
+            choosePictures(screen, terminalHost, size);
             try {
                 status = runProgram(surface, wrapped ? *wrapped : terminalHost);
             } catch (const RunAborted&) {

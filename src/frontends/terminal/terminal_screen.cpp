@@ -19,8 +19,9 @@ constexpr int cellHeight = DisplaySurface::cellHeight;
 constexpr std::uint8_t markAbove = 30;  // ▲
 constexpr std::uint8_t markBelow = 31;  // ▼
 
-// The cursor in the picture and over the pictures' black: white, as the
-// window draws it, whatever colour the terminal's theme gives it.
+// The cursor white, as the window draws it, whatever colour the terminal's
+// theme gives it: a theme's dark cursor (xterm's black, as Debian starts
+// it) would not show on the screen's black.
 constexpr std::string_view whiteCursor = "\x1b]12;#ffffff\x07";
 
 bool rowIsBlank(const IndexedImage& image, int row) {
@@ -111,7 +112,7 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
         if (painter_) painter_->remove(out);
         // The cursor would flicker across the screen while it is drawn.
         out += "\x1b[0m\x1b[?25l";
-        if (painter_) out += whiteCursor;
+        if (cursorShapes_) out += whiteCursor;
         // A cleared screen is what a frame of margin cells shows.
         shown_ = appendClear(out, columns_, rows_, wanted.margin(), wanted.area(), depth_,
                              erasesInColour_);
@@ -212,8 +213,22 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     if (layout.hiddenAbove) mark(0, markAbove);
     if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
     if (cursor != CursorShape::Hidden) {
-        frame.cursor = {cursor, layout.top + at.row - 1 - layout.firstRow,
-                        layout.left + cursorColumn};
+        const int viewRow = at.row - 1 - layout.firstRow;
+        if (!drawsCursor_) {
+            frame.cursor = {cursor, layout.top + viewRow, layout.left + cursorColumn};
+        } else if (viewRow >= layout.pictureRows) {
+            // In the cell, as the window draws it: a line at its foot while
+            // typing over, its lower half while inserting; a character
+            // there shows reversed. In a picture the picture has it.
+            const std::uint32_t ink =
+                terminalColour(standardPalette[text ? colour::lightGrey : colour::white], depth_);
+            TerminalCell& cell = frame.at(layout.top + viewRow, layout.left + cursorColumn);
+            if (cell.glyph == U' ' || cell.glyph == underPicture) {
+                cell = {cursor == CursorShape::Insert ? U'\u2584' : U'\u2581', ink, black};
+            } else {
+                cell = {cell.glyph, black, ink};
+            }
+        }
     }
     return frame;
 }
@@ -235,6 +250,18 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     };
     if (layout.hiddenAbove) mark(0, markAbove);
     if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    if (drawsCursor_ && cursor != CursorShape::Hidden) {
+        const int viewRow = at.row - 1 - layout.firstRow;
+        if (viewRow >= 0 && viewRow < layout.pictureRows) {
+            // White, as the window draws it over the graph.
+            const int column = std::min(at.column, screenColumns) - 1;
+            const int first = cursor == CursorShape::Insert ? cellHeight / 2 : cellHeight - 2;
+            for (int y = viewRow * cellHeight + first; y < (viewRow + 1) * cellHeight; ++y) {
+                const auto line = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth, colour::white);
+            }
+        }
+    }
     return picture;
 }
 

@@ -42,6 +42,10 @@ public:
     // The terminal erases in the background colour set (most do): a
     // cleared screen is then black at once, whatever its size.
     void setErasesInColour(bool erases) { erasesInColour_ = erases; }
+    // The terminal's own cursor cannot be relied on to show on the screen's
+    // black: the program draws the cursor itself, and the terminal's stays
+    // hidden.
+    void setDrawsCursor(bool draws) { drawsCursor_ = draws; }
     PictureProtocol pictures() const { return protocol_; }
     // True when the terminal is large enough to show the surface (all of it,
     // or through the view).
@@ -76,6 +80,7 @@ private:
     ColourDepth depth_;
     bool cursorShapes_;
     bool erasesInColour_ = false;
+    bool drawsCursor_ = false;
     int columns_;
     int rows_;
     GraphicsCells graphics_;

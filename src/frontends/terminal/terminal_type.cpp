@@ -47,6 +47,8 @@ bool erasesInColour(std::string_view term) {
     return !term.empty() && terminfoFlag(std::string(term), "bce");
 }
 
+bool ownCursorUnseen(std::string_view term) { return term.starts_with("mlterm"); }
+
 std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term) {
     if (!term || term->empty()) {
         return "TERM is not set, so the terminal's type is unknown (set it, e.g. "

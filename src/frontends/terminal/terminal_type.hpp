@@ -20,4 +20,9 @@ std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> t
 // type terminfo does not know is taken not to (GNU screen's, say, does not).
 bool erasesInColour(std::string_view term);
 
+// True where the terminal's own cursor does not show on the screen's black:
+// mlterm draws it in its theme's foreground, whatever colour it is asked
+// for (its default theme's is black).
+bool ownCursorUnseen(std::string_view term);
+
 }  // namespace wavesynth

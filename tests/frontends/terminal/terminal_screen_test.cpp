@@ -109,5 +109,29 @@ TEST(TerminalScreen, AHugeTerminalCostsWhatTheScreenShows) {
     EXPECT_NE(first.find("\x1b[38;2;170;170;170;48;2;0;0;0m\x1b[2J"), std::string::npos);
 }
 
+// Where the terminal's own cursor does not show, the program draws it in
+// its cell as the window does (a line at the foot while typing over, the
+// lower half while inserting; a character there reversed), and keeps the
+// terminal's hidden.
+TEST(TerminalScreen, DrawsTheCursorWhereTheTerminalsOwnDoesNotShow) {
+    DisplaySurface surface;
+    surface.putCharacter('A');
+    surface.moveCursor({1, 2});
+    TerminalScreen screen(ColourDepth::Direct, true, 80, 25);
+    screen.setDrawsCursor(true);
+    const std::uint32_t grey = 0xAAAAAA, black = 0;
+    TerminalFrame frame = screen.compose(surface, CursorShape::Overwrite);
+    EXPECT_EQ(frame.cursor.shape, CursorShape::Hidden);
+    EXPECT_EQ(frame.at(0, 1), (TerminalCell{U'\u2581', grey, black}));
+    EXPECT_EQ(screen.compose(surface, CursorShape::Insert).at(0, 1),
+              (TerminalCell{U'\u2584', grey, black}));
+    surface.moveCursor({1, 1});
+    EXPECT_EQ(screen.compose(surface, CursorShape::Insert).at(0, 0),
+              (TerminalCell{U'A', black, grey}));
+    frame = screen.compose(surface, CursorShape::Hidden);
+    EXPECT_EQ(frame.at(0, 0), (TerminalCell{U'A', grey, black}));
+    EXPECT_EQ(frame.at(0, 1), (TerminalCell{U' ', grey, black}));
+}
+
 }  // namespace
 }  // namespace wavesynth
