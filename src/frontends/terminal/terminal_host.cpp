@@ -11,11 +11,6 @@ namespace wavesynth {
 
 namespace {
 
-// How long an Esc waits for the rest of a key sequence: the bytes of one
-// key come together, even over a slow link, and a person does not press
-// Esc and then [ that fast.
-constexpr int escTimeoutMs = 50;
-
 constexpr std::string_view terminalBell = "\a";
 
 }  // namespace
@@ -35,10 +30,10 @@ Key TerminalHost::nextKey(CursorShape cursor) {
         if (!keys_.empty() && screen_.fits(surface_)) break;
         // The screen is up and nothing is to do till a key comes.
         tones_.start();
-        const int timeout = decoder_.waiting() ? escTimeoutMs : -1;
-        if (!wait(timeout, true)) {
-            decoder_.timeOut();
-            while (const auto key = decoder_.next()) keys_.push_back(*key);
+        // Held bytes that may be an Esc key wait for its time-out.
+        const auto deadline = decoder_.deadline();
+        if (!wait(deadline ? std::max(0, millisecondsUntil(*deadline)) : -1, true)) {
+            while (const auto key = decoder_.next(Clock::now())) keys_.push_back(*key);
             takeReplies();
         }
     }
@@ -71,6 +66,8 @@ void TerminalHost::resized() {
     // text area's pixels tell it, where the terminal gives them.
     if (answers_.cell.known()) {
         session_.write("\x1b[16t");
+        awaitingCell_ = true;
+        decoder_.awaitAnswers(true);
     } else if (const CellSize cell =
                    cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
                cell.known()) {
@@ -82,6 +79,10 @@ const TerminalAnswers& TerminalHost::ask(std::string_view questions,
                                          std::chrono::milliseconds timeout) {
     if (questions.empty()) return answers_;
     session_.write(questions);
+    // The device attributes come last, however late: till then an answer
+    // may be on its way.
+    awaitingAttributes_ = true;
+    decoder_.awaitAnswers(true);
     const Clock::time_point deadline = Clock::now() + timeout;
     while (!answers_.attributes && Clock::now() < deadline) {
         wait(std::max(1, millisecondsUntil(deadline)), true);
@@ -92,6 +93,9 @@ const TerminalAnswers& TerminalHost::ask(std::string_view questions,
 void TerminalHost::takeReplies() {
     while (const auto reply = decoder_.nextReply()) {
         answers_.take(*reply);
+        if (reply->kind == TerminalReply::Kind::Attributes) awaitingAttributes_ = false;
+        if (reply->kind == TerminalReply::Kind::CellSize) awaitingCell_ = false;
+        decoder_.awaitAnswers(awaitingAttributes_ || awaitingCell_);
         if (reply->kind == TerminalReply::Kind::CellSize && answers_.cell.known())
             screen_.setCellSize(answers_.cell);
     }
@@ -103,8 +107,9 @@ void TerminalHost::readKeys() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal hung up: no key will ever come.
     if (n <= 0) throw RunAborted{};
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-    while (const auto key = decoder_.next()) keys_.push_back(*key);
+    const Clock::time_point now = Clock::now();
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), now);
+    while (const auto key = decoder_.next(now)) keys_.push_back(*key);
     takeReplies();
 }
 
