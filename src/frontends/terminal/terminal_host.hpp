@@ -1,15 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <memory>
 
-#include "frontends/audio/tone_player.hpp"
 #include "dialogue/host.hpp"
+#include "frontends/audio/tone_player.hpp"
+#include "frontends/terminal/terminal_input.hpp"
+#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
-#include "frontends/terminal/terminal_keys.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -50,7 +49,7 @@ private:
     // asked to.
     bool wait(int timeoutMs, bool readKeys);
     void readKeys();
-    void takeReplies();
+    void takeCellSize();
     void resized();
     void waitUntil(Clock::time_point deadline);
 
@@ -58,15 +57,10 @@ private:
     TerminalScreen& screen_;
     const DisplaySurface& surface_;
     TonesOpening& tones_;
-    TerminalKeyDecoder decoder_;
-    TerminalAnswers answers_;
-    std::deque<Key> keys_;
+    TerminalInput input_;
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};
     bool breakSeen_ = false;
-    // Questions asked and not yet answered.
-    bool awaitingAttributes_ = false;
-    bool awaitingCell_ = false;
 };
 
 }  // namespace wavesynth
