@@ -38,6 +38,13 @@
 #     late, and strings of every kind, mouse reports and long sequences
 #     among the keys of a whole session (ci/terminal_answers.py plays the
 #     terminal); the pictures as the answers say;
+#   - no signal leaves the terminal raw: a stop or SIGTERM in the middle of
+#     a sixel picture closes it before the terminal is handed back, and
+#     after fg the screen is taken again with no piece of the picture; a
+#     --record whose reader goes away (SIGPIPE) or that reaches ulimit -f
+#     inside a {Left*N} rewrite (SIGXFSZ) ends in one line and status 1,
+#     the file a whole script (ci/terminal_signals.py runs its own
+#     job-control shell);
 #   - the first prompt never waits for the sound device: over 20 starts
 #     each, taken in turn, its median time from the start is within 10 %
 #     (or a millisecond) of the median with SDL_AUDIODRIVER=dummy, which
@@ -435,6 +442,10 @@ refused "output to a file" "standard output is not a terminal" \
 # pictures.
 python3 "$(dirname "$0")/terminal_answers.py" "$build/wavesynth" "$work" ||
   fail "a terminal's answers or strings were typed, or the pictures are not as they say"
+
+# Stops, signals and failed writes in the middle of things.
+python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
+  fail "a signal or a failed write left the terminal or the record as it must not"
 
 # The first prompt, with the sound device and without (ci/first_prompt.py
 # runs the program in a pseudo-terminal of its own).
