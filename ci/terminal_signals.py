@@ -44,7 +44,10 @@ def job_shell(argv, env, pidfile, limit):
     if pid == 0:
         os.setpgid(0, 0)
         os.tcsetpgrp(0, os.getpid())
-        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        # As a shell starts a program: every signal at its default (Python
+        # ignores SIGPIPE and SIGXFSZ, and that would be inherited).
+        for number in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
+            signal.signal(number, signal.SIG_DFL)
         if limit is not None:
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
         os.execve(argv[0], argv, env)
