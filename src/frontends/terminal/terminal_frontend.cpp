@@ -18,6 +18,7 @@
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_type.hpp"
+#include "pc/charset.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -50,7 +51,8 @@ std::optional<std::string_view> environment(const char* name) {
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 
 // Pictures where the terminal shows them, or as WAVESYNTH_GRAPHICS says.
-void choosePictures(TerminalScreen& screen, TerminalHost& host, const TerminalSize& size) {
+void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
+                    const TerminalSize& size) {
     const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
     const PictureQuestions questions = pictureQuestions(
         requested, environment("TERM").value_or(""), environment("TMUX").has_value());
@@ -60,7 +62,15 @@ void choosePictures(TerminalScreen& screen, TerminalHost& host, const TerminalSi
                               : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
     const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
+    session.usePictures(protocol == PictureProtocol::Kitty);
     screen.usePictures(protocol, cell);
+}
+
+// One line on standard error, what came from outside in it (a TERM, a
+// reason) unable to reach the terminal as a control sequence.
+void report(const std::string& message) {
+    const std::string line = "wavesynth: " + escapedForTerminal(message) + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 // Which of standard input and output is not a terminal, if any.
@@ -86,7 +96,7 @@ int runInTerminal(const TerminalOptions& options) {
     const char* term = std::getenv("TERM");
     if (const auto refusal =
             terminalTypeRefusal(term ? std::optional<std::string_view>(term) : std::nullopt)) {
-        std::fprintf(stderr, "wavesynth: %s\n", refusal->c_str());
+        report(*refusal);
         return 1;
     }
     int status = 1;
@@ -108,7 +118,7 @@ int runInTerminal(const TerminalOptions& options) {
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
-            choosePictures(screen, terminalHost, size);
+            choosePictures(session, screen, terminalHost, size);
             try {
                 status = runProgram(surface, wrapped ? *wrapped : terminalHost);
             } catch (const RunAborted&) {
@@ -123,7 +133,7 @@ int runInTerminal(const TerminalOptions& options) {
         // The session has ended, and so has the opening of the audio device
         // (which keeps standard error quiet while it lasts): the message
         // shows on the normal screen.
-        std::fprintf(stderr, "wavesynth: %s\n", failure.c_str());
+        report(failure);
         return 1;
     }
     // The alternate screen took "*Break*" with it: it stays on the normal

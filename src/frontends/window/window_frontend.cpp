@@ -17,6 +17,7 @@
 #include "frontends/window/window_icon.hpp"
 #include "frontends/window/window_screen.hpp"
 #include "frontends/window/window_system.hpp"
+#include "pc/charset.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -85,7 +86,8 @@ WindowPlace placeOnDisplay(bool fullscreen) {
 std::optional<int> runInWindow(const WindowOptions& options) {
     const auto noWindow = [&](const std::string& reason) -> std::optional<int> {
         if (!options.required) return std::nullopt;
-        std::fprintf(stderr, "wavesynth: cannot open a window: %s\n", reason.c_str());
+        const std::string line = "wavesynth: cannot open a window: " + escapedForTerminal(reason);
+        std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     };
 
