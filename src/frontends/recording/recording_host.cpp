@@ -1,6 +1,7 @@
 #include "frontends/recording/recording_host.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ KeyScriptRecorder::~KeyScriptRecorder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool KeyScriptRecorder::write(const std::string& text, std::int64_t at) {
+bool KeyScriptRecorder::write(std::string_view text, std::int64_t at) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = rewritable_
@@ -55,7 +56,7 @@ bool KeyScriptRecorder::write(const std::string& text, std::int64_t at) {
                               : ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error_ = std::strerror(n < 0 ? errno : EIO);
+            if (!error_) error_ = std::strerror(n < 0 ? errno : EIO);
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -63,20 +64,58 @@ bool KeyScriptRecorder::write(const std::string& text, std::int64_t at) {
     return true;
 }
 
+bool KeyScriptRecorder::cutBackTo(std::int64_t length) {
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+}
+
 void KeyScriptRecorder::add(Key key) {
     if (error_) return;
-    if (rewritable_ && runCount_ > 0 && key == runKey_ && runCount_ < maxKeyRepeat) {
-        // The run's text only grows ({Left} to {Left*2} ...), so writing it
-        // again from its start covers what stood there.
-        const std::string text = keyScriptText(key, ++runCount_);
-        if (write(text, runStart_)) end_ = runStart_ + static_cast<std::int64_t>(text.size());
+    if (!rewritable_) {
+        // A pipe or a terminal: a key's few bytes go in one write, whole or
+        // not at all.
+        write(keyScriptText(key), end_);
         return;
     }
-    const std::string text = keyScriptText(key);
-    runStart_ = end_;
-    runKey_ = key;
-    runCount_ = runsAsName(key) ? 1 : 0;
-    if (write(text, end_)) end_ += static_cast<std::int64_t>(text.size());
+    // No signal ends the process between the writes of one key, so that the
+    // file is a whole script however the run ends.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    if (runCount_ > 0 && key == runKey_ && runCount_ < maxKeyRepeat) {
+        extendRun();
+    } else {
+        const std::string text = keyScriptText(key);
+        if (write(text, end_)) {
+            runStart_ = end_;
+            end_ += static_cast<std::int64_t>(text.size());
+            runKey_ = key;
+            runCount_ = runsAsName(key) ? 1 : 0;
+        } else {
+            cutBackTo(end_);  // a part written (the disk filled) is taken away
+        }
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The run's text only grows ({Left} to {Left*2} ...). What it grows by is
+// written first, past the end, and taken away again where that fails; only
+// then is the text written over the old in place, which takes no more room.
+void KeyScriptRecorder::extendRun() {
+    const std::string old = keyScriptText(runKey_, runCount_);
+    const std::string text = keyScriptText(runKey_, runCount_ + 1);
+    const std::string_view grown = std::string_view(text).substr(old.size());
+    if (!write(grown, end_)) {
+        cutBackTo(end_);
+        return;
+    }
+    if (!write(std::string_view(text).substr(0, old.size()), runStart_)) {
+        // The old text back, or else the run taken out: the keys before it
+        // stay a whole script.
+        if (!write(old, runStart_) || !cutBackTo(end_)) cutBackTo(runStart_);
+        return;
+    }
+    ++runCount_;
+    end_ = runStart_ + static_cast<std::int64_t>(text.size());
 }
 
 Key RecordingHost::nextKey(CursorShape cursor) {

@@ -18,6 +18,7 @@
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_type.hpp"
+#include "pc/charset.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -61,8 +62,15 @@ void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHo
                               : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
     const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
-    session.restoreCursorColour();
+    session.usePictures(protocol == PictureProtocol::Kitty);
     screen.usePictures(protocol, cell);
+}
+
+// One line on standard error, what came from outside in it (a TERM, a
+// reason) unable to reach the terminal as a control sequence.
+void report(const std::string& message) {
+    const std::string line = "wavesynth: " + escapedForTerminal(message) + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 // Which of standard input and output is not a terminal, if any.
@@ -88,7 +96,7 @@ int runInTerminal(const TerminalOptions& options) {
     const char* term = std::getenv("TERM");
     if (const auto refusal =
             terminalTypeRefusal(term ? std::optional<std::string_view>(term) : std::nullopt)) {
-        std::fprintf(stderr, "wavesynth: %s\n", refusal->c_str());
+        report(*refusal);
         return 1;
     }
     int status = 1;
@@ -103,6 +111,10 @@ int runInTerminal(const TerminalOptions& options) {
             TerminalSession session(shapes);
             const TerminalSize size = session.size();
             TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
+            screen.setErasesInColour(erasesInColour(term));
+            screen.setDrawsCursor(ownCursorUnseen(term));
+            // The screen sets the cursor's colour where it sets its shape.
+            if (shapes) session.restoreCursorColour();
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
@@ -121,7 +133,7 @@ int runInTerminal(const TerminalOptions& options) {
         // The session has ended, and so has the opening of the audio device
         // (which keeps standard error quiet while it lasts): the message
         // shows on the normal screen.
-        std::fprintf(stderr, "wavesynth: %s\n", failure.c_str());
+        report(failure);
         return 1;
     }
     // The alternate screen took "*Break*" with it: it stays on the normal
