@@ -20,11 +20,14 @@
 #   - at "Hit any key" the graph equals wavesynth-replay's screen.png
 #     (terminals with pictures: each 8 x 16 cell scaled to the terminal's
 #     cell, within the sixel level rounding) or its screen.txt's cells
-#     (tmux and screen, read with capture-pane and hardcopy);
+#     (the others: xterm's read by a print key of its own, tmux's with
+#     capture-pane, screen's with hardcopy);
 #   - at the menu the cursor is seen: screenshots before and after Ins
 #     (which turns the cursor from a line into a half block) differ, in one
 #     cell only.
-# Prints the seconds each terminal took.
+# Prints the seconds each terminal took. WAVESYNTH_TERMINALS, a list of the
+# names above (xterm xterm-vt340 mlterm kitty tmux screen), checks only
+# those.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminals_check.sh BUILD_DIR}" && pwd)"
@@ -93,7 +96,10 @@ start_terminal() {
   local inside="sh $work/inside.sh $name $what $work $build"
   case "$name" in
     # exec: the terminal is the process started in the background.
-    xterm) exec xterm -e "$inside" ;;
+    # Its defaults, and a key of its own that writes its screen's text to
+    # a file (Ctrl+Shift+F12, which the program never sees).
+    xterm) exec xterm -xrm "*printFileImmediate: $work/xterm-print" -xrm '*printModeImmediate: 0' \
+      -xrm '*VT100.translations: #override Ctrl Shift<Key>F12: print-immediate()' -e "$inside" ;;
     xterm-vt340) exec xterm -ti vt340 -fn 8x16 -e "$inside" ;;
     mlterm) exec mlterm -e sh -c "$inside" ;;
     kitty) exec kitty --config NONE -o remember_window_size=no -o initial_window_width=80c \
@@ -187,6 +193,13 @@ check_terminal() {
     xterm-vt340 | mlterm | kitty)
       shots graph "$work/$name-graph.png" "$grid" "$rows" "$work/$name-replay/screen.png" ||
         fail "$name: the graph is not the replay's screen.png ($name-graph.png)" ;;
+    xterm)
+      xdotool key ctrl+shift+F12
+      for _ in $(seq 30); do compgen -G "$work/xterm-print*" >/dev/null && break; sleep 0.1; done
+      sleep 0.2
+      cat "$work"/xterm-print* >"$work/$name-graph.txt" 2>/dev/null || true
+      shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" ||
+        fail "$name: the graph is not the replay's screen.txt" ;;
     tmux)
       tmux -L "wavesynth-terminals-$$" capture-pane -p >"$work/$name-graph.txt"
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" ||
@@ -226,7 +239,7 @@ check_terminal() {
   echo "terminals check: $name: passed in $((SECONDS - started)) s"
 }
 
-for terminal in xterm xterm-vt340 mlterm kitty tmux screen; do
+for terminal in ${WAVESYNTH_TERMINALS:-xterm xterm-vt340 mlterm kitty tmux screen}; do
   check_terminal "$terminal"
 done
 echo "terminals check: passed"

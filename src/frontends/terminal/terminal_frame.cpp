@@ -75,6 +75,29 @@ void appendVisibleCursor(std::string& out, const TerminalCursor& cursor, bool sh
     out += "\x1b[?25h";
 }
 
+// A cell's glyph as it is sent: a cell under a picture as a blank, a
+// control character as U+FFFD.
+void appendGlyph(std::string& out, char32_t glyph) {
+    appendUtf8(out, glyph == underPicture ? U' ' : isControl(glyph) ? U'\uFFFD' : glyph);
+}
+
+// The fewest bytes a move takes ("\x1b[1;1H").
+constexpr int shortestMove = 6;
+
+// True when the cells from..to-1 of the row may be written over as they
+// are: in those colours, and none under a picture (which a character
+// written there would wipe).
+bool sameColours(const TerminalFrame& frame, int row, int from, int to, std::uint32_t foreground,
+                 std::uint32_t background) {
+    for (int c = from; c < to; ++c) {
+        const TerminalCell& cell = frame.at(row, c);
+        if (cell.foreground != foreground || cell.background != background ||
+            cell.glyph == underPicture)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint8_t nearestPaletteEntry(Rgb colour) {
@@ -160,7 +183,14 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 if (shown.cursor.shape != CursorShape::Hidden) out += "\x1b[?25l";
                 drawn = true;
             }
-            if (row != atRow || column != atColumn) appendMove(out, row, column);
+            if (row == atRow && column > atColumn && column - atColumn <= shortestMove &&
+                coloursKnown && sameColours(wanted, row, atColumn, column, foreground, background)) {
+                // A short gap in the same colours costs less written over
+                // than moved across (and the text stays whole).
+                for (int c = atColumn; c < column; ++c) appendGlyph(out, wanted.at(row, c).glyph);
+            } else if (row != atRow || column != atColumn) {
+                appendMove(out, row, column);
+            }
             if (!coloursKnown || cell.foreground != foreground || cell.background != background) {
                 out += "\x1b[";
                 appendColour(out, true, cell.foreground, depth);
@@ -171,10 +201,7 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 background = cell.background;
                 coloursKnown = true;
             }
-            const char32_t glyph = cell.glyph == underPicture ? U' '
-                                   : isControl(cell.glyph)  ? U'\uFFFD'
-                                                            : cell.glyph;
-            appendUtf8(out, glyph);
+            appendGlyph(out, cell.glyph);
             atRow = row;
             atColumn = column + 1 < wanted.columns() ? column + 1 : -1;
         }
