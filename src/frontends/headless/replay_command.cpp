@@ -15,6 +15,11 @@ namespace wavesynth {
 
 namespace {
 
+ScriptRefusal tooLongScript(const std::string& shownName) {
+    return ScriptRefusal{shownName + ": longer than " + std::to_string(maxScriptBytes) +
+                         " bytes, more than a key script can be"};
+}
+
 // The script's text, or why it cannot be read; the name says which script
 // in messages.
 std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& shownName) {
@@ -44,10 +49,7 @@ std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& s
         if (n < 0) return refusal(std::string("cannot read: ") + std::strerror(errno));
         if (n == 0) return text;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxScriptBytes) {
-            return refusal("longer than " + std::to_string(maxScriptBytes) +
-                           " bytes, more than a key script can be");
-        }
+        if (text.size() > maxScriptBytes) return tooLongScript(shownName);
     }
 }
 
@@ -62,19 +64,21 @@ std::variant<std::string, ScriptRefusal> readScript(const std::string& name) {
 
 }  // namespace
 
-std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name) {
-    KeyScriptResult parsed;
-    {
-        auto text = readScript(name);
-        if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
-        parsed = parseKeyScript(std::get<std::string>(text));
-    }
+std::variant<std::vector<Key>, ScriptRefusal> keyScriptOf(std::string_view text,
+                                                          const std::string& shownName) {
+    if (text.size() > maxScriptBytes) return tooLongScript(shownName);
+    KeyScriptResult parsed = parseKeyScript(text);
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-        const std::string shownName = name == "-" ? "standard input" : name;
         return ScriptRefusal{shownName + ':' + std::to_string(error->line) + ':' +
                              std::to_string(error->column) + ": " + error->message};
     }
     return std::get<std::vector<Key>>(std::move(parsed));
+}
+
+std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name) {
+    auto text = readScript(name);
+    if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
+    return keyScriptOf(std::get<std::string>(text), name == "-" ? "standard input" : name);
 }
 
 std::string escapedForTerminal(std::string_view text) {
