@@ -96,6 +96,8 @@ mergeInto(LibraryManager.library, {
     startAgain: function() {
       var page = WavesynthPage;
       page.events = [];
+      // How many runs the page started, for its tests.
+      page.canvas.dataset.runs = String(Number(page.canvas.dataset.runs || 0) + 1);
       if (page.ended) {
         page.ended = false;
         page.canvas.dataset.state = 'running';
