@@ -89,6 +89,9 @@ std::vector<std::string> ScreenReading::update(const std::vector<std::string>& r
                 said.push_back(spoken(reply.substr(oldReply.size())));
             else
                 said.push_back(spoken(reply));
+        } else if (cursor.column == was.column + 1 &&
+                   static_cast<std::size_t>(cursor.column) > row.size() + 1) {
+            said.push_back("space");  // a blank typed at the end, which the row does not keep
         } else if (cursor.column != was.column) {
             said.push_back(spoken(from(row, cursor.column).substr(0, 1)));
         }
