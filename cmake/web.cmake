@@ -76,16 +76,17 @@ set_target_properties(wavesynth PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
 # the browser test would find the page stuck.
 set(never_waits
   "wavesynth::ScreenReading::*" "wavesynth::screenRows*" "wavesynth::parseKeyScript*"
-  "wavesynth::keyScriptText*" "wavesynth::keyScriptOf*" "wavesynth::storedPng*"
+  "wavesynth::keyScriptText*" "wavesynth::keyScriptOf*"
+  "wavesynth::pngRows*" "wavesynth::pngWithRows*"
   "wavesynth::magnified*" "wavesynth::screenText*" "wavesynth::cellCharacter*"
   "wavesynth::formatNumber*" "wavesynth::replyValue*" "wavesynth::splitReplyField*"
   "wavesynth::synthesizeSamples*" "wavesynth::paintLine*" "wavesynth::WebHost::show*"
   "wavesynth::WebHost::tellChanges*" "wavesynth::WebHost::takeEvents*"
   "wavesynth::(anonymous namespace)::Parser::*" "wavesynth::(anonymous namespace)::KeyTexts::*"
-  wavesynthPrepareKeys wavesynthPicture wavesynthSessionScript
+  wavesynthPrepareKeys "wavesynthPicture*" wavesynthSessionScript
   printf_core snprintf out pad pop_arg scanexp __shgetc)
 list(JOIN never_waits "\",\"" never_waits_json)
-file(WRITE ${CMAKE_BINARY_DIR}/never-waits.json "[\"${never_waits_json}\"]\n")
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/never-waits.json CONTENT "[\"${never_waits_json}\"]\n")
 target_link_options(wavesynth PRIVATE
   -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sTEXTDECODER=2
   -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[] -sSINGLE_FILE=1 -sMINIFY_HTML=0
@@ -94,4 +95,5 @@ target_link_options(wavesynth PRIVATE
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   --js-library ${page_library} --shell-file ${page_shell})
-set_property(TARGET wavesynth APPEND PROPERTY LINK_DEPENDS ${page_library} ${page_shell})
+set_property(TARGET wavesynth APPEND PROPERTY LINK_DEPENDS
+             ${page_library} ${page_shell} ${CMAKE_BINARY_DIR}/never-waits.json)

@@ -380,12 +380,15 @@ class Check:
             choice.select_by_value(str(scale))
             saved = self.save("save-picture", ".png")
             want = self.dump(self.script, "picture-%d-%d" % (self.compared, scale), ["--scale=%d" % scale])
+            size = saved.stat().st_size
             if picture(saved) != picture(want / "screen.png"):
                 self.fail("%s: the picture saved at %dx is not wavesynth-replay's (%s, %s)"
                           % (what, scale, saved, want))
+            elif size > 100_000:  # deflated by the browser: 1.2 MB stored at 2x
+                self.fail("%s: the picture saved at %dx is %d bytes: not compressed" % (what, scale, size))
             else:
-                self.ok("%s: the picture saved at %dx has the pixels of wavesynth-replay --scale=%d"
-                        % (what, scale, scale))
+                self.ok("%s: the picture saved at %dx (%d bytes) has the pixels of wavesynth-replay --scale=%d"
+                        % (what, scale, size, scale))
         choice.select_by_value(str(offered))
 
     def saved_session(self, what):

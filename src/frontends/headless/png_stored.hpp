@@ -16,4 +16,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes storedPng(const IndexedImage& image);
 
+// The same PNG with its rows compressed elsewhere (the page has the
+// browser's deflate): pngRows gives the rows as the PNG holds them before
+// compression, each after its filter byte, and pngWithRows frames their zlib
+// stream.
+Bytes pngRows(const IndexedImage& image);
+Bytes pngWithRows(const IndexedImage& image, const Bytes& zlib);
+
 }  // namespace wavesynth

@@ -153,11 +153,24 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
     },
 
+    // The picture as a PNG of the program's 16 colours, its rows deflated
+    // by the browser where it can (a fiftieth of the size), else stored.
     savePicture: function() {
-      var scale = Number(WavesynthPage.element('picture-scale').value) || 1;
-      var png = _wavesynthPicture(scale);
-      var bytes = HEAPU8.slice(png, png + _wavesynthPictureSize());
-      WavesynthPage.download(new Blob([bytes], {type: 'image/png'}), '.png');
+      var page = WavesynthPage;
+      var scale = Number(page.element('picture-scale').value) || 1;
+      var bytes = function(at) { return HEAPU8.slice(at, at + _wavesynthPictureSize()); };
+      var save = function(png) { page.download(new Blob([png], {type: 'image/png'}), '.png'); };
+      var stored = function() { save(bytes(_wavesynthPicture(scale))); };
+      if (typeof CompressionStream === 'undefined') return stored();
+      var rows = bytes(_wavesynthPictureRows(scale));
+      var deflated = new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'));
+      new Response(deflated).arrayBuffer().then(function(zlib) {
+        var data = new Uint8Array(zlib), at = _malloc(data.length);
+        HEAPU8.set(data, at);
+        var png = bytes(_wavesynthPictureWithRows(at, data.length));
+        _free(at);
+        save(png);
+      }, stored);
     },
 
     saveSession: function() {

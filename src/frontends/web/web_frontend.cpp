@@ -81,13 +81,27 @@ EMSCRIPTEN_KEEPALIVE const char* wavesynthSessionScript() {
 }
 
 // The picture the canvas shows as a PNG, each pixel a square of scale
-// pixels; wavesynthPictureSize gives its length.
+// pixels: wavesynthPictureRows takes the picture and gives its rows to be
+// compressed, wavesynthPictureWithRows the PNG with them compressed, and
+// wavesynthPicture the PNG with them stored as they are; each result is
+// wavesynthPictureSize bytes, kept until the next call.
 namespace {
-Bytes picturePng;
+IndexedImage picture;
+Bytes pictureBytes;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureRows(int scale) {
+    picture = currentHost ? magnified(currentHost->shownPicture(), scale) : IndexedImage{};
+    pictureBytes = pngRows(picture);
+    return pictureBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureWithRows(const std::uint8_t* zlib, int size) {
+    pictureBytes = pngWithRows(picture, Bytes(zlib, zlib + size));
+    return pictureBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPicture(int scale) {
-    picturePng = currentHost ? storedPng(magnified(currentHost->shownPicture(), scale)) : Bytes{};
-    return picturePng.data();
+    picture = currentHost ? magnified(currentHost->shownPicture(), scale) : IndexedImage{};
+    pictureBytes = storedPng(picture);
+    return pictureBytes.data();
 }
-EMSCRIPTEN_KEEPALIVE int wavesynthPictureSize() { return static_cast<int>(picturePng.size()); }
+EMSCRIPTEN_KEEPALIVE int wavesynthPictureSize() { return static_cast<int>(pictureBytes.size()); }
 }

@@ -38,8 +38,9 @@ public:
 
     // Every key read so far, as a recording of the run writes it.
     const std::string& session() const { return session_.text(); }
-    // The picture the canvas shows, without the cursor.
-    const IndexedImage& shownPicture() const { return shown_; }
+    // The picture the canvas shows, without the cursor; the screen itself
+    // where it has shown none (a session typed ahead that ended).
+    IndexedImage shownPicture() const { return shownOnce_ ? shown_ : screenImage(surface_); }
 
 private:
     void takeEvents();
