@@ -505,6 +505,15 @@ class Check:
         self.compare("#keys= with docs/graph.keys")
         self.keys(" ", " ")
         self.compare("typing on after the address's session", cursor=True)
+        # Another session in the address of the open page: a link followed
+        # in the same tab.
+        other = "\n\n2\n"
+        before = self.runs()
+        self.driver.execute_script("window.location.hash = arguments[0]",
+                                   "#keys=" + urllib.parse.quote(other, safe=""))
+        self.wait_for_run(before)
+        self.script = other
+        self.compare("another #keys= in the open page's address", cursor=True)
 
         bad = self.work / "bad.keys"
         for text in ("12}3", "<b id=bold>bold</b>}<img src=x onerror=\"window.__markup=1\">"):
