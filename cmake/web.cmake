@@ -59,7 +59,7 @@ add_library(wavesynth_web STATIC
   src/frontends/web/web_frontend.cpp
   src/frontends/web/web_host.cpp)
 target_compile_options(wavesynth_web PRIVATE ${WAVESYNTH_WARNINGS})
-target_link_libraries(wavesynth_web PUBLIC wavesynth_core wavesynth_headless)
+target_link_libraries(wavesynth_web PUBLIC wavesynth_core wavesynth_png)
 
 set(page_library ${CMAKE_SOURCE_DIR}/src/frontends/web/page_library.js)
 set(page_shell ${CMAKE_SOURCE_DIR}/src/frontends/web/wavesynth.html)
@@ -76,7 +76,7 @@ set_target_properties(wavesynth PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
 # the browser test would find the page stuck.
 set(never_waits
   "wavesynth::ScreenReading::*" "wavesynth::screenRows*" "wavesynth::parseKeyScript*"
-  "wavesynth::keyScriptText*" "wavesynth::keyScriptOf*"
+  "wavesynth::keyScriptText*"
   "wavesynth::pngRows*" "wavesynth::pngWithRows*"
   "wavesynth::magnified*" "wavesynth::screenText*" "wavesynth::cellCharacter*"
   "wavesynth::formatNumber*" "wavesynth::replyValue*" "wavesynth::splitReplyField*"

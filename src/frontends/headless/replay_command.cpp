@@ -15,11 +15,6 @@ namespace wavesynth {
 
 namespace {
 
-ScriptRefusal tooLongScript(const std::string& shownName) {
-    return ScriptRefusal{shownName + ": longer than " + std::to_string(maxScriptBytes) +
-                         " bytes, more than a key script can be"};
-}
-
 // The script's text, or why it cannot be read; the name says which script
 // in messages.
 std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& shownName) {
@@ -49,7 +44,8 @@ std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& s
         if (n < 0) return refusal(std::string("cannot read: ") + std::strerror(errno));
         if (n == 0) return text;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxScriptBytes) return tooLongScript(shownName);
+        // Too long for a script: the text so far is enough to refuse it.
+        if (text.size() > maxScriptBytes) return text;
     }
 }
 
@@ -64,21 +60,12 @@ std::variant<std::string, ScriptRefusal> readScript(const std::string& name) {
 
 }  // namespace
 
-std::variant<std::vector<Key>, ScriptRefusal> keyScriptOf(std::string_view text,
-                                                          const std::string& shownName) {
-    if (text.size() > maxScriptBytes) return tooLongScript(shownName);
-    KeyScriptResult parsed = parseKeyScript(text);
-    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-        return ScriptRefusal{shownName + ':' + std::to_string(error->line) + ':' +
-                             std::to_string(error->column) + ": " + error->message};
-    }
-    return std::get<std::vector<Key>>(std::move(parsed));
-}
-
 std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name) {
     auto text = readScript(name);
     if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
-    return keyScriptOf(std::get<std::string>(text), name == "-" ? "standard input" : name);
+    auto keys = keysOrRefusal(std::get<std::string>(text), name == "-" ? "standard input" : name);
+    if (auto* refusal = std::get_if<std::string>(&keys)) return ScriptRefusal{std::move(*refusal)};
+    return std::get<std::vector<Key>>(std::move(keys));
 }
 
 std::string escapedForTerminal(std::string_view text) {

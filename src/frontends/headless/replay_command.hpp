@@ -27,11 +27,6 @@ struct ScriptRefusal {
     std::string message;
 };
 
-// The keys of a script's text, or why it is refused: its line and column
-// after the name shown ("NAME:3:7: ..."), or that it is too long for one.
-std::variant<std::vector<Key>, ScriptRefusal> keyScriptOf(std::string_view text,
-                                                          const std::string& shownName);
-
 // The keys of the script at a path, or of standard input for "-". Reading
 // stops at maxScriptBytes: a longer file is no key script.
 std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name);

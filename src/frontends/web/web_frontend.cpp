@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "dialogue/program.hpp"
-#include "frontends/headless/png_stored.hpp"
-#include "frontends/headless/replay_command.hpp"
-#include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_stored.hpp"
 #include "frontends/web/page.hpp"
 #include "frontends/web/web_host.hpp"
+#include "pc/key_script.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
@@ -65,10 +65,10 @@ extern "C" {
 // naming it, and the next run types nothing ahead.
 EMSCRIPTEN_KEEPALIVE const char* wavesynthPrepareKeys(const char* utf8, int size, const char* name) {
     static std::string message;
-    auto keys = keyScriptOf(std::string_view(utf8, static_cast<std::size_t>(size)), name);
+    auto keys = keysOrRefusal(std::string_view(utf8, static_cast<std::size_t>(size)), name);
     preparedKeys.clear();
-    if (auto* refusal = std::get_if<ScriptRefusal>(&keys)) {
-        message = refusal->message;
+    if (auto* refusal = std::get_if<std::string>(&keys)) {
+        message = std::move(*refusal);
         return message.c_str();
     }
     preparedKeys = std::get<std::vector<Key>>(std::move(keys));

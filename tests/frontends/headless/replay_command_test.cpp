@@ -12,10 +12,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <variant>
-#include <vector>
-
-#include "pc/key_script.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,27 +238,6 @@ TEST(ReplayCommand, MessagesShowControlCharactersEscaped) {
         {"\xFF\xE2\x98", "\\xFF\\xE2\\x98"},  // no UTF-8 at all
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(escapedForTerminal(text), shown);
-}
-
-}  // namespace
-}  // namespace wavesynth
-
-namespace wavesynth {
-namespace {
-
-// A script's text read elsewhere (the page's address, a file it opens) is
-// refused with the runner's own message, after the name it is shown by.
-TEST(KeyScriptOf, RefusesWithTheRunnersMessage) {
-    const auto parsed = keyScriptOf("12", "#keys");
-    ASSERT_TRUE(std::holds_alternative<std::vector<Key>>(parsed));
-    EXPECT_EQ(std::get<std::vector<Key>>(parsed).size(), 2U);
-    const auto bad = keyScriptOf("1\n2}3", "#keys");
-    ASSERT_TRUE(std::holds_alternative<ScriptRefusal>(bad));
-    EXPECT_EQ(std::get<ScriptRefusal>(bad).message, "#keys:2:2: '}' outside a key name: write {Chr 125}");
-    const auto large = keyScriptOf(std::string(maxScriptBytes + 1, 'a'), "big.keys");
-    ASSERT_TRUE(std::holds_alternative<ScriptRefusal>(large));
-    EXPECT_EQ(std::get<ScriptRefusal>(large).message,
-              "big.keys: longer than 40000000 bytes, more than a key script can be");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-// The PNG of a screen dump where libpng is not at hand (the runner built for
-// Node.js): the same 8-bit indexed image with the 16-colour palette, its rows
-// in zlib's stored blocks, uncompressed. A dump is 300 KB this way, and any
-// PNG reader takes it.
+// The PNG of a screen where libpng is not at hand (the runner built for
+// Node.js, the page): the same 8-bit indexed image with the 16-colour
+// palette, its rows in zlib's stored blocks, uncompressed. A dump is 300 KB
+// this way, and any PNG reader takes it.
 
 #include <cstdint>
 #include <vector>
