@@ -1,6 +1,6 @@
-# The web build (cmake --preset web, Debian's emscripten): the page in the
-# build folder (index.html, wavesynth.js, wavesynth.wasm) and the headless
-# runner for Node.js in its node/ folder. Nothing is downloaded: no
+# The web build (cmake --preset web, Debian's emscripten): the page, one
+# file in the build folder's site/ (wavesynth.html), and the headless runner
+# for Node.js in its node/ folder. Nothing is downloaded: no
 # Emscripten ports (SDL, libpng, zlib); the page talks to the browser itself.
 
 # C++ exceptions carry the program's faults. Link-time optimisation keeps
