@@ -145,12 +145,12 @@ class Check:
                                     {"behavior": "allow", "downloadPath": str(self.downloads)})
         self.open()
 
-    def open(self, fragment=""):
+    def open(self, fragment="", state="waiting"):
         """Opens the page anew (a blank page between, so that a new fragment
         is a new document, not a jump within the old one)."""
         self.driver.get("about:blank")
         self.driver.get(self.page + fragment)
-        self.wait_for("waiting")
+        self.wait_for(state)
         self.run += 1
         self.script = ""
 
@@ -502,9 +502,22 @@ class Check:
         graph = (ROOT / "docs" / "graph.keys").read_text(encoding="utf-8")
         self.open("#keys=" + urllib.parse.quote(graph, safe=""))
         self.script = graph
-        self.compare("#keys= with docs/graph.keys")
+        self.compare("#keys= with docs/graph.keys (at the menu)", cursor=True)
         self.keys(" ", " ")
         self.compare("typing on after the address's session", cursor=True)
+        # Start again types the address's session again; where that session
+        # ends the program by itself, it starts the program without it.
+        self.keys("q\n", "q\n")
+        self.ended("the address's session quit", self.script[:-1])
+        self.restart()
+        self.script = graph
+        self.compare("Start again: the address's session again", cursor=True)
+        ending = graph + " q\n"
+        self.open("#keys=" + urllib.parse.quote(ending, safe=""), state="ended")
+        self.restart()
+        self.compare("Start again after an address's session that quits: the program alone", cursor=True)
+        self.open("#keys=" + urllib.parse.quote(graph, safe=""))
+        self.script = graph
         # Another session in the address of the open page: a link followed
         # in the same tab.
         other = "\n\n2\n"

@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     wake: null,       // resumes the program waiting for an event
     restart: null,    // resumes the program waiting for the button
     ended: false,
+    personTyped: false,  // a key of the person's came in this run
     cursor: null,     // {x, y, width, height, colour} while it blinks
     cursorShown: false,
     blinkTimer: 0,
@@ -96,6 +97,7 @@ mergeInto(LibraryManager.library, {
     startAgain: function() {
       var page = WavesynthPage;
       page.events = [];
+      page.personTyped = false;
       // How many runs the page started, for its tests.
       page.canvas.dataset.runs = String(Number(page.canvas.dataset.runs || 0) + 1);
       if (page.ended) {
@@ -332,6 +334,7 @@ mergeInto(LibraryManager.library, {
       if (e.metaKey || (e.ctrlKey && e.shiftKey && e.code === 'KeyV')) return;
       e.preventDefault();
       page.openAudio();
+      page.personTyped = true;
       page.queue({kind: 1 | modifiers(e), code: e.code || '', key: e.key || ''});
     });
     canvas.addEventListener('keyup', function(e) {
@@ -343,6 +346,7 @@ mergeInto(LibraryManager.library, {
       if (page.ended || document.activeElement !== canvas) return;
       e.preventDefault();
       var text = (e.clipboardData || window.clipboardData).getData('text') || '';
+      page.personTyped = true;
       for (var c of text.replace(/\r\n?/g, '\n')) {
         // A line break in pasted text is Enter.
         if (c === '\n') page.queue({kind: 1, code: 'Enter', key: 'Enter'});
@@ -356,8 +360,11 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('resize', page.fit);
 
+    // The address's session again, unless it ended the program by itself
+    // before the person typed a key: then a run of its own.
     page.element('again').addEventListener('click', function() {
-      page.prepareAddress();
+      if (page.personTyped) page.prepareAddress();
+      else page.prepare('', '#keys');
       page.startAgain();
     });
     page.element('save-picture').addEventListener('click', page.savePicture);
