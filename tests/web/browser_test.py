@@ -14,7 +14,8 @@ copied link, a session opened and one dropped, all against the native
 runner; the Tab order and the way off the screen; what a screen reader gets
 (Chromium's accessibility tree holding the screen's rows as screen.txt has
 them, the live region's lines) and axe-core's report, at the start, a graph
-and the menu. The page asks for no address but its own file.
+and the menu. The page asks for no address but its own file, and works the
+same served by a web server.
 
     browser_test.py WEB_BUILD_DIR NATIVE_REPLAY [--axe AXE_MIN_JS] [--screenshot PNG]
 
@@ -24,6 +25,8 @@ in tests/web/node_modules (npm ci --prefix tests/web)."""
 
 import argparse
 import base64
+import functools
+import http.server
 import json
 import os
 import pathlib
@@ -31,6 +34,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 
@@ -591,6 +595,22 @@ class Check:
             self.ok("a bad session dropped: the page says %r" % message)
         self.compare("the run after a bad session dropped", cursor=True)
 
+    def served(self, site):
+        """The same file served by a web server works as well."""
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=str(site)))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            self.driver.get("http://127.0.0.1:%d/wavesynth.html#keys=240%%0A" % server.server_address[1])
+            self.wait_for("waiting")
+            self.run += 1
+            self.script = "240\n"
+            self.compare("the file served over HTTP, with #keys=", cursor=True)
+        finally:
+            server.shutdown()
+
     def requests(self):
         """Every address the page asked for was its own file or inline data
         (the browser's own pages, its downloads' for one, aside)."""
@@ -727,6 +747,7 @@ def main():
         check.address()
         check.opened()
         check.requests()
+        check.served(site)
     except Exception as error:  # a page that stops answering is a failure too
         check.fail("%s: %s" % (type(error).__name__, error))
     finally:

@@ -1,6 +1,7 @@
 #include "frontends/web/screen_reading.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "pc/charset.hpp"
 
@@ -31,6 +32,16 @@ std::string spoken(std::u32string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c == U' '; }))
         return text.size() == 1 ? "space" : std::to_string(text.size()) + " spaces";
     return encoded(text);
+}
+
+// A line as said: a cell of the picture that shows no character (U+FFFD in
+// the screen's text, a trace crossing it) is no part of it.
+std::string line(std::u32string_view text) {
+    std::u32string kept;
+    for (const char32_t c : text)
+        if (c != U'\uFFFD') kept.push_back(c);
+    while (!kept.empty() && kept.back() == U' ') kept.pop_back();
+    return encoded(kept);
 }
 
 std::u32string_view from(const std::u32string& row, int column) {
@@ -129,8 +140,8 @@ std::vector<std::string> ScreenReading::update(const std::vector<std::string>& r
             if (row == was.row - shift && now.size() > old.size() &&
                 now.substr(0, old.size()) == old) {
                 said.push_back(spoken(now.substr(old.size())));
-            } else {
-                said.push_back(encoded(now));
+            } else if (std::string text = line(now); !text.empty()) {
+                said.push_back(std::move(text));
             }
         }
         typing_ = replyTyped;

@@ -62,6 +62,7 @@ TEST(ScreenReading, SaysOnlyTheLinesWritten) {
     scrolled.push_back("NEXT <2>");
     Rows graph(DisplaySurface::graphicsRows);
     graph[0] = graph[28] = "  20  40";
+    graph[23] = "\uFFFD";  // a white trace over a cell: no character
     graph[24] = "Hit any key";
     Rows listed = graph;
     listed[24] = "# 1 =  1   1   0  S";
