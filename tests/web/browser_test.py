@@ -432,6 +432,11 @@ class Check:
         name = lambda n: n.get("name", {}).get("value", "")
         if not any(role(n) == "application" and name(n) == "wavesynth screen" for n in nodes):
             self.fail("%s: no element of the accessibility tree is the screen by its name" % what)
+        live = [n for n in nodes if role(n) == "log" and name(n) == "What the program says"]
+        politeness = [p.get("value", {}).get("value") for n in live for p in n.get("properties", [])
+                      if p.get("name") == "live"]
+        if politeness != ["polite"]:
+            self.fail("%s: the live region is %r in the accessibility tree" % (what, politeness))
         regions = [n for n in nodes if role(n) == "region" and name(n) == "Screen text"]
         if len(regions) != 1:
             return self.fail("%s: %d regions named Screen text in the accessibility tree" % (what, len(regions)))
