@@ -226,8 +226,8 @@ std::variant<std::vector<Key>, std::string> keysOrRefusal(std::string_view utf8T
     }
     KeyScriptResult parsed = parseKeyScript(utf8Text);
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-        return name + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) + ": " +
-               error->message;
+        return name + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) +
+               ": " + error->message;
     }
     return std::get<std::vector<Key>>(std::move(parsed));
 }

@@ -102,6 +102,8 @@ Bytes pngWithRows(const IndexedImage& image, const Bytes& zlib) {
     return png;
 }
 
-Bytes storedPng(const IndexedImage& image) { return pngWithRows(image, storedZlib(pngRows(image))); }
+Bytes storedPng(const IndexedImage& image) {
+    return pngWithRows(image, storedZlib(pngRows(image)));
+}
 
 }  // namespace wavesynth

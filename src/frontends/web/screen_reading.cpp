@@ -83,7 +83,8 @@ std::vector<std::string> ScreenReading::update(const std::vector<std::string>& r
 
     const auto othersUnchanged = [&] {
         for (int i = 0; i < count; ++i)
-            if (i + 1 != cursor.row && rows[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)])
+            if (i + 1 != cursor.row &&
+                rows[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)])
                 return false;
         return true;
     };
@@ -93,7 +94,8 @@ std::vector<std::string> ScreenReading::update(const std::vector<std::string>& r
         // character the cursor reached.
         const auto& row = rows[static_cast<std::size_t>(cursor.row - 1)];
         const auto& old = before[static_cast<std::size_t>(cursor.row - 1)];
-        const std::u32string_view reply = from(row, replyColumn_), oldReply = from(old, replyColumn_);
+        const std::u32string_view reply = from(row, replyColumn_),
+                                  oldReply = from(old, replyColumn_);
         if (reply != oldReply) {
             if (reply.size() > oldReply.size() && reply.substr(0, oldReply.size()) == oldReply &&
                 cursor.column > was.column)

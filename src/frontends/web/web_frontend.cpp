@@ -63,7 +63,8 @@ extern "C" {
 // The keys of a key script (UTF-8, size bytes) for the next run, which the
 // page then starts; or, when it is no key script, the runner's message
 // naming it, and the next run types nothing ahead.
-EMSCRIPTEN_KEEPALIVE const char* wavesynthPrepareKeys(const char* utf8, int size, const char* name) {
+EMSCRIPTEN_KEEPALIVE const char* wavesynthPrepareKeys(const char* utf8, int size,
+                                                      const char* name) {
     static std::string message;
     auto keys = keysOrRefusal(std::string_view(utf8, static_cast<std::size_t>(size)), name);
     preparedKeys.clear();
@@ -88,13 +89,14 @@ EMSCRIPTEN_KEEPALIVE const char* wavesynthSessionScript() {
 namespace {
 IndexedImage picture;
 Bytes pictureBytes;
-}
+}  // namespace
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureRows(int scale) {
     picture = currentHost ? magnified(currentHost->shownPicture(), scale) : IndexedImage{};
     pictureBytes = pngRows(picture);
     return pictureBytes.data();
 }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureWithRows(const std::uint8_t* zlib, int size) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureWithRows(const std::uint8_t* zlib,
+                                                                  int size) {
     pictureBytes = pngWithRows(picture, Bytes(zlib, zlib + size));
     return pictureBytes.data();
 }

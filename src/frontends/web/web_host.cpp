@@ -81,8 +81,8 @@ void WebHost::tellChanges(CursorShape cursor) {
     if (toldVersion_ == surface_.version() && toldCursor_ == cursor) return;
     toldVersion_ = surface_.version();
     toldCursor_ = cursor;
-    for (const std::string& line : reading_.update(screenRows(screenText(surface_)),
-                                                   surface_.cursor(), cursor != CursorShape::Hidden))
+    for (const std::string& line : reading_.update(
+             screenRows(screenText(surface_)), surface_.cursor(), cursor != CursorShape::Hidden))
         wavesynthAnnounce(line.c_str());
 }
 

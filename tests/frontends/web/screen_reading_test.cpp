@@ -31,7 +31,8 @@ void play(const std::vector<Step>& steps) {
     ScreenReading reading;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        EXPECT_EQ(reading.update(step.rows, step.cursor, step.replyTyped), step.said) << "step " << i + 1;
+        EXPECT_EQ(reading.update(step.rows, step.cursor, step.replyTyped), step.said)
+            << "step " << i + 1;
     }
 }
 
@@ -41,13 +42,15 @@ TEST(ScreenReading, SaysThePromptThenTheReplyAsItIsTyped) {
         {textScreen({recs}), {1, 31}, true, {recs}},
         {textScreen({recs + "2"}), {1, 32}, true, {"2"}},
         {textScreen({recs + "24"}), {1, 33}, true, {"4"}},
-        {textScreen({recs + "24"}), {1, 32}, true, {"4"}},       // Left: the character reached
-        {textScreen({recs + "2"}), {1, 32}, true, {"2"}},        // Del: the reply as it stands
-        {textScreen({recs + "2"}), {1, 33}, true, {"space"}},    // rows come without trailing blanks
-        {textScreen({recs + "2"}), {1, 32}, true, {"blank"}},    // Left, onto the blank
-        {textScreen({recs}), {1, 31}, true, {"blank"}},          // Esc: the reply is empty
-        {textScreen({recs + "240"}), {1, 34}, true, {"240"}},    // typed ahead, read at once
-        {textScreen({recs + "240", "HOW MANY WAVE LENGTHS <3>"}), {2, 26}, true,
+        {textScreen({recs + "24"}), {1, 32}, true, {"4"}},     // Left: the character reached
+        {textScreen({recs + "2"}), {1, 32}, true, {"2"}},      // Del: the reply as it stands
+        {textScreen({recs + "2"}), {1, 33}, true, {"space"}},  // rows come without trailing blanks
+        {textScreen({recs + "2"}), {1, 32}, true, {"blank"}},  // Left, onto the blank
+        {textScreen({recs}), {1, 31}, true, {"blank"}},        // Esc: the reply is empty
+        {textScreen({recs + "240"}), {1, 34}, true, {"240"}},  // typed ahead, read at once
+        {textScreen({recs + "240", "HOW MANY WAVE LENGTHS <3>"}),
+         {2, 26},
+         true,
          {"HOW MANY WAVE LENGTHS <3>"}},
         {textScreen({recs + "240", "HOW MANY WAVE LENGTHS <3>"}), {2, 27}, true, {"space"}},
     });
