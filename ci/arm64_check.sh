@@ -58,17 +58,6 @@ deb="build/package-arm64/wavesynth_${version}_arm64.deb"
 # shellcheck source=ci/deb.bash
 source ci/deb.bash
 deb_checks "$deb" arm64 "$work"
-# arm64's hardening: return addresses signed (-mbranch-protection), the
-# relocations read-only and bound at start, position-independent.
-for program in wavesynth wavesynth-replay; do
-  binary="$work/deb/usr/bin/$program"
-  file -b "$binary" | grep -q "ARM aarch64" || fail "the package's $program is no arm64 program"
-  aarch64-linux-gnu-readelf -d "$binary" | grep -q "FLAGS_1.*NOW.*PIE" || fail "$program is not bound now as PIE"
-  aarch64-linux-gnu-readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no RELRO"
-  signed="$(aarch64-linux-gnu-objdump -d "$binary" | grep -c paciasp || true)"
-  [ "$signed" -gt 0 ] || fail "$program signs no return address"
-done
-
 # The unpacked programs under qemu, with the arm64 libraries of this machine
 # and the overlay.
 emulated() {

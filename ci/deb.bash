@@ -3,7 +3,11 @@
 # - its file name and Architecture field;
 # - Depends from dpkg-shlibdeps (the runner's libisal2 among them);
 # - a machine-readable copyright file with the font's public-domain notice;
-# - lintian with no error and no warning.
+# - lintian with no error and no warning;
+# - its programs hardened for the architecture: position-independent, the
+#   relocations read-only and bound at start, and the control flow guarded
+#   (-fcf-protection's landing pads on amd64, -mbranch-protection's signed
+#   return addresses on arm64).
 # It unpacks the package into WORK/deb.
 deb_checks() {
   local deb="$1" arch="$2" work="$3"
@@ -31,4 +35,14 @@ deb_checks() {
   # As root lintian says so on every run; that is no finding.
   grep -v 'running with root privileges' "$work/lintian.log" || true
   [ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings in $deb"
+  local objdump=objdump guard=endbr64
+  if [ "$arch" = arm64 ]; then objdump=aarch64-linux-gnu-objdump guard=paciasp; fi
+  local program binary guarded
+  for program in wavesynth wavesynth-replay; do
+    binary="$work/deb/usr/bin/$program"
+    readelf -d "$binary" | grep -q "FLAGS_1.*NOW.*PIE" || fail "$program is not bound at start as PIE"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+    guarded="$("$objdump" -d "$binary" | grep -c "$guard" || true)"
+    [ "$guarded" -gt 0 ] || fail "$program has no $guard: its control flow is not guarded"
+  done
 }

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,7 +101,8 @@ RunnerCase folderAt(const char* what, std::string name) {
 
 // Runs each case in a scratch folder and checks its status, its message and
 // what it leaves.
-void runCases(const std::vector<RunnerCase>& cases) {
+template <std::size_t N>
+void runCases(const RunnerCase (&cases)[N]) {
     const fs::path scratch =
         fs::temp_directory_path() / ("wavesynth-replay-test-" + std::to_string(::getpid()));
     for (const RunnerCase& c : cases) {
@@ -154,7 +154,7 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
     const std::string named = "'" + hostileName + ".keys'";
     const std::string shown = "a\\x1B]0;owned\\x07\\x1B[2J";
 
-    const std::vector<RunnerCase> cases = {
+    const RunnerCase cases[] = {
         {"a whole run", file("k", defaultSession), "k out", 0, "", aFreshDump},
         {"a run over an earlier dump", earlierDump, "k out", 0, "", aFreshDump},
         {"a script on standard input", earlierDump, "- out < k", 0, "", aFreshDump},
@@ -213,7 +213,7 @@ TEST(ReplayCommand, StaysWithinItsMemory) {
     const auto file = [](const fs::path& name, std::string text) {
         return [name, text](const fs::path& dir) { writeFile(dir / name, text); };
     };
-    const std::vector<RunnerCase> cases = {
+    const RunnerCase cases[] = {
         {"ten million keys, within 1 GiB", file("ten", tenMillion), "ten out", 0, "",
          [](const fs::path& dir) {
              // 255 characters fill the reply; every other key rings the bell:
