@@ -19,17 +19,16 @@ if(NOT IS_DIRECTORY "${WAVESYNTH_ARM64_OVERLAY}/usr/lib/aarch64-linux-gnu")
 endif()
 set(overlayLibraries "${WAVESYNTH_ARM64_OVERLAY}/usr/lib/aarch64-linux-gnu")
 
-# Libraries, headers and CMake packages are the target's: the multiarch
-# folders under / and the overlay; programs are the build machine's.
-set(CMAKE_FIND_ROOT_PATH / "${WAVESYNTH_ARM64_OVERLAY}")
+# Libraries, headers and CMake packages are the target's: the overlay's
+# first, then the multiarch folders under /; programs are the build
+# machine's.
+set(CMAKE_FIND_ROOT_PATH "${WAVESYNTH_ARM64_OVERLAY}" /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config finds the overlay's .pc files too.
 set(ENV{PKG_CONFIG_PATH} "${overlayLibraries}/pkgconfig")
-# The linker follows the overlay's libraries' own dependencies.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${overlayLibraries}")
 
 # Plain qemu-aarch64: it takes the arm64 loader and libc from the multiarch
 # folders (-L /usr/aarch64-linux-gnu, the cross compiler's own copy, hangs
