@@ -52,10 +52,10 @@ def job_shell(argv, env, pidfile, limit):
 
 
 class Terminal:
-    def __init__(self, program, work, options=(), limit=None):
+    def __init__(self, program, work, options=(), limit=None, extra=None):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAVESYNTH_GRAPHICS", "TMUX")}
-        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy")
+        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy", **(extra or {}))
         self.fd, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
         self.cooked = termios.tcgetattr(slave)

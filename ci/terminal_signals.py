@@ -7,8 +7,9 @@ shell of its own (pty_terminal.py), and checks:
     closed (ST) before the terminal is handed back, the terminal is in its
     own modes while stopped, and after continuing the first bytes are the
     program's screen taken again, never the rest of the picture;
-  - SIGTERM in the middle of a picture: closed before the terminal is
-    restored, and the run ends by the signal;
+  - SIGTERM in the middle of a picture, sixel or in the graphics
+    protocol's pieces: closed (the piece, and the picture's last piece)
+    before the terminal is restored, and the run ends by the signal;
   - --record to a FIFO whose reader goes away (SIGPIPE) and under
     ulimit -f inside a {Left*N} rewrite (SIGXFSZ): the run goes on, ends
     with one line saying that the recording stopped short and exit status
@@ -99,6 +100,21 @@ def main():
         faults.append(f"SIGTERM: exit status {code}, terminal restored: {restored}")
     print("terminal signals: SIGTERM in the middle of a picture: "
           + ("FAILED" if len(faults) > before else "the picture closed, the terminal restored"))
+
+    # SIGTERM in the middle of a picture in the graphics protocol's pieces:
+    # the piece and the picture are closed.
+    before = len(faults)
+    t = Terminal(program, work, extra={"WAVESYNTH_GRAPHICS": "kitty"})
+    graph = t.cut_picture(signal.SIGTERM)
+    code, restored = t.status()
+    leave = t.seen.rfind(LEAVE)
+    closing = t.seen.rfind(b"\x1b\\\x1b_Gm=0,q=2;\x1b\\", graph, leave)
+    if t.seen.find(b"\x1b_Ga=T", graph) < 0 or closing < 0:
+        faults.append("SIGTERM: the picture in pieces was not closed before the terminal was restored")
+    if code != 128 + signal.SIGTERM or not restored:
+        faults.append(f"SIGTERM (pieces): exit status {code}, terminal restored: {restored}")
+    print("terminal signals: SIGTERM in the middle of a picture in pieces: "
+          + ("FAILED" if len(faults) > before else "the piece and the picture closed"))
 
     # The record's reader goes away.
     before = len(faults)
