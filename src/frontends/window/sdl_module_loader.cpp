@@ -1,7 +1,9 @@
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -56,6 +58,37 @@ Entry entry(const char* name) {
     return reinterpret_cast<Entry>(::dlsym(m.handle, name));
 }
 
+// Whether the D-Bus library finds a session bus without launching one: an
+// address given (whatever it is), or the bus's socket in the runtime folder.
+bool sessionBusGiven() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat seen {};
+    return ::stat(socket.c_str(), &seen) == 0 && S_ISSOCK(seen.st_mode) &&
+           seen.st_uid == ::getuid();
+}
+
+// What SDL and the libraries under it read from the environment, set before
+// SDL starts, on the frontend's thread while it is the process's only one
+// (the environment is not to change while another thread may read it).
+void prepareEnvironment(bool window) {
+    // Without a session bus, the D-Bus library that SDL opens at its start
+    // tries to launch one for the display: dbus-launch, looked for in every
+    // folder of PATH, and a bus daemon left running where it is found. SDL
+    // uses a bus only for what a desktop session's bus offers (holding off
+    // the screen saver, input methods); an address of no known kind has it
+    // go without at once.
+    if (!sessionBusGiven()) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Where no modifiers name an input method, Xlib takes the local one (the
+    // locale's Compose table) whenever the table exists, found and opened
+    // once to see that it does and then again to be read; named, it is read
+    // once.
+    const char* modifiers = std::getenv("XMODIFIERS");
+    if (window && (!modifiers || !*modifiers)) ::setenv("XMODIFIERS", "@im=local", 1);
+}
+
 std::unique_ptr<TonePlayer> openTones() {
     const auto open = entry<TonePlayer* (*)()>("wavesynthOpenTones");
     return std::unique_ptr<TonePlayer>(open ? open() : nullptr);
@@ -72,6 +105,7 @@ std::optional<int> runInWindowOfModule(const WindowOptions& options) {
     };
     // No display: SDL is not even loaded.
     if (!mayHaveDisplay()) return noWindow(noDisplay);
+    prepareEnvironment(true);
     const auto run = entry<int (*)(const WindowOptions*)>("wavesynthRunInWindow");
     if (!run) return noWindow(module().error.empty() ? "the program's module has no window"
                                                      : module().error);
@@ -80,6 +114,8 @@ std::optional<int> runInWindowOfModule(const WindowOptions& options) {
     return status;
 }
 
-TonesOpening::Opener tonesOfModule() { return {nullptr, openTones}; }
+TonesOpening::Opener tonesOfModule() {
+    return {[] { prepareEnvironment(false); }, openTones};
+}
 
 }  // namespace wavesynth
