@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What terminals send is never typed: terminal_answers.py PROGRAM WORKDIR
 
-Plays a terminal in a pseudo-terminal of 100 x 35 for each case of a table:
+Plays a terminal in a pseudo-terminal of 100 x 35 (pty_terminal.py) for each
+case of a table:
 answers the program's start-up questions as the case says (xterm's default
 35-byte device attributes, longer ones, cell sizes no terminal gives, byte
 by byte 60 ms apart, after the 200 ms window), then types a whole session
@@ -10,14 +11,11 @@ kind, mouse reports, long sequences), and ends it with a space and Q. The --reco
 file must hold exactly the keys typed, and the graph must be shown as the
 answers say: in sixel pictures where the terminal said in time that it has
 them and its answers are believable, in block symbols elsewhere. Prints a line a case."""
-import fcntl
 import os
-import pty
-import select
-import struct
 import sys
-import termios
 import time
+
+import pty_terminal
 
 KEYS = [b"120\r", b"2\r", b"1\r", b"1\r0\ra\rs\r", b"3\r45\rm\r0.5\r", b"c\r"]
 SIXEL = b"\x1b[?63;1;2;4;6;9;15;16;22;28c"
@@ -66,71 +64,12 @@ CASES = [
 ]
 
 
-class Terminal:
-    def __init__(self, program, record):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAVESYNTH_GRAPHICS", "TMUX")}
-        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy")
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.execve(program, [program, "--terminal", "--record=" + record], env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
-        self.seen = b""
-
-    def read(self, seconds):
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                return
-            try:
-                self.seen += os.read(self.fd, 1 << 16)
-            except OSError:
-                return
-
-    def until(self, text, seconds=10):
-        end = time.monotonic() + seconds
-        while text not in self.seen:
-            if time.monotonic() > end:
-                sys.exit(f"terminal answers: no {text!r} within {seconds} s")
-            self.read(0.05)
-
-    def quiet(self, seconds=0.3):
-        """Reads until nothing has come for that long."""
-        while True:
-            before = len(self.seen)
-            self.read(seconds)
-            if len(self.seen) == before:
-                return
-
-    def send(self, data):
-        # In pieces, reading meanwhile, so that neither side blocks.
-        for at in range(0, len(data), 1024):
-            os.write(self.fd, data[at:at + 1024])
-            self.read(0)
-
-    def end(self):
-        self.send(b" ")
-        self.quiet(0.3)
-        self.send(b"q\r")
-        deadline = time.monotonic() + 10
-        while True:
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.monotonic() > deadline:
-                sys.exit("terminal answers: the program did not end after Q")
-            self.read(0.05)
-        os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
-
-
 def main():
     program, work = sys.argv[1], sys.argv[2]
     failed = False
     for number, (name, answers, pause, before, between, pictures) in enumerate(CASES):
         record = os.path.join(work, f"answers-{number}.rec")
-        terminal = Terminal(program, record)
+        terminal = pty_terminal.Terminal(program, work, ["--record=" + record])
         terminal.until(b"\x1b[c")
         time.sleep(before)
         if pause:
@@ -151,7 +90,10 @@ def main():
             typed += keys[1:]
             terminal.quiet(0.15)
         terminal.quiet(0.5)
-        status = terminal.end()
+        terminal.send(b" ")
+        terminal.quiet(0.3)
+        terminal.send(b"q\r")
+        status, _ = terminal.status()
         shown = terminal.seen[start:]
         with open(record, "rb") as f:
             recorded = f.read()

@@ -2,14 +2,14 @@
 """No signal leaves the terminal raw: terminal_signals.py PROGRAM REPLAY WORKDIR
 
 Runs PROGRAM in a pseudo-terminal of 100 x 35 under a small job-control
-shell of its own (which, as a shell does, takes the terminal back when the
-program stops, says "[stopped]", and continues it as fg does), and checks:
+shell of its own (pty_terminal.py), and checks:
   - a stop (SIGTSTP) in the middle of a sixel picture: the picture is
     closed (ST) before the terminal is handed back, the terminal is in its
     own modes while stopped, and after continuing the first bytes are the
     program's screen taken again, never the rest of the picture;
-  - SIGTERM in the middle of a picture: closed before the terminal is
-    restored, and the run ends by the signal;
+  - SIGTERM in the middle of a picture, sixel or in the graphics
+    protocol's pieces: closed (the piece, and the picture's last piece)
+    before the terminal is restored, and the run ends by the signal;
   - --record to a FIFO whose reader goes away (SIGPIPE) and under
     ulimit -f inside a {Left*N} rewrite (SIGXFSZ): the run goes on, ends
     with one line saying that the recording stopped short and exit status
@@ -18,16 +18,13 @@ program stops, says "[stopped]", and continues it as fg does), and checks:
 The pictures are made large (a cell of 24 x 48 pixels) and the terminal
 stops reading while the graph is written, so that the signal comes in the
 middle of a write. Prints a line a case."""
-import fcntl
 import os
-import resource
-import select
 import signal
-import struct
 import subprocess
 import sys
-import termios
 import time
+
+import pty_terminal
 
 KEYS = [b"120\r", b"2\r", b"1\r", b"1\r0\ra\rs\r", b"3\r45\rm\r0.5\r"]
 ANSWERS = b"\x1b[6;48;24t\x1b[?63;1;2;4;6;9;15;16;22;28c"
@@ -35,90 +32,7 @@ ENTER = b"\x1b[?1049h"
 LEAVE = b"\x1b[?1049l"
 
 
-def job_shell(argv, env, pidfile, limit):
-    """The session's leader: runs the program as a job of its own in the
-    foreground, and on a stop does what a shell does. Never returns."""
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-    cooked = termios.tcgetattr(0)
-    pid = os.fork()
-    if pid == 0:
-        os.setpgid(0, 0)
-        os.tcsetpgrp(0, os.getpid())
-        # As a shell starts a program: every signal at its default (Python
-        # ignores SIGPIPE and SIGXFSZ, and that would be inherited).
-        for number in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
-            signal.signal(number, signal.SIG_DFL)
-        if limit is not None:
-            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
-        os.execve(argv[0], argv, env)
-    try:
-        os.setpgid(pid, pid)
-    except OSError:
-        pass
-    os.tcsetpgrp(0, pid)
-    with open(pidfile, "w") as f:
-        f.write(str(pid))
-    while True:
-        _, status = os.waitpid(pid, os.WUNTRACED)
-        if os.WIFSTOPPED(status):
-            os.tcsetpgrp(0, os.getpgrp())
-            modes = "cooked" if termios.tcgetattr(0) == cooked else "raw"
-            os.write(1, f"\r\n[stopped, {modes}]\r\n".encode())
-            time.sleep(0.3)
-            os.tcsetpgrp(0, pid)
-            os.killpg(pid, signal.SIGCONT)
-            continue
-        code = os.waitstatus_to_exitcode(status)
-        os._exit(128 - code if code < 0 else code)
-
-
-class Terminal:
-    def __init__(self, program, work, options=(), limit=None):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAVESYNTH_GRAPHICS", "TMUX")}
-        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy")
-        self.fd, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
-        self.cooked = termios.tcgetattr(slave)
-        self.slave = slave
-        pidfile = os.path.join(work, "program.pid")
-        if os.path.exists(pidfile):
-            os.remove(pidfile)
-        self.shell = os.fork()
-        if self.shell == 0:
-            os.close(self.fd)
-            os.setsid()
-            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-            for stream in (0, 1, 2):
-                os.dup2(slave, stream)
-            os.closerange(3, 1024)  # the record's reader among them
-            job_shell([program, "--terminal", *options], env, pidfile, limit)
-        self.seen = b""
-        deadline = time.monotonic() + 10
-        while not os.path.exists(pidfile) or not open(pidfile).read():
-            if time.monotonic() > deadline:
-                sys.exit("terminal signals: the program did not start")
-            time.sleep(0.01)
-        self.pid = int(open(pidfile).read())
-
-    def read(self, seconds):
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                return
-            try:
-                self.seen += os.read(self.fd, 1 << 16)
-            except OSError:
-                return
-
-    def until(self, text, seconds=10):
-        end = time.monotonic() + seconds
-        while text not in self.seen:
-            if time.monotonic() > end:
-                sys.exit(f"terminal signals: no {text!r} within {seconds} s")
-            self.read(0.05)
-
+class Terminal(pty_terminal.Terminal):
     def start(self):
         self.until(b"\x1b[c")
         os.write(self.fd, ANSWERS)
@@ -128,23 +42,6 @@ class Terminal:
         for key in keys:
             os.write(self.fd, key)
             self.read(pause)
-
-    def status(self):
-        """Reads till the shell has ended; its exit status."""
-        deadline = time.monotonic() + 15
-        while True:
-            pid, status = os.waitpid(self.shell, os.WNOHANG)
-            if pid:
-                self.read(0.1)
-                code = os.waitstatus_to_exitcode(status)
-                restored = termios.tcgetattr(self.slave) == self.cooked
-                os.close(self.fd)
-                os.close(self.slave)
-                return code, restored
-            if time.monotonic() > deadline:
-                os.kill(self.pid, signal.SIGKILL)
-                sys.exit("terminal signals: the program did not end")
-            self.read(0.05)
 
     def cut_picture(self, number):
         """Starts the graph and, with the terminal not reading, sends the
@@ -203,6 +100,21 @@ def main():
         faults.append(f"SIGTERM: exit status {code}, terminal restored: {restored}")
     print("terminal signals: SIGTERM in the middle of a picture: "
           + ("FAILED" if len(faults) > before else "the picture closed, the terminal restored"))
+
+    # SIGTERM in the middle of a picture in the graphics protocol's pieces:
+    # the piece and the picture are closed.
+    before = len(faults)
+    t = Terminal(program, work, extra={"WAVESYNTH_GRAPHICS": "kitty"})
+    graph = t.cut_picture(signal.SIGTERM)
+    code, restored = t.status()
+    leave = t.seen.rfind(LEAVE)
+    closing = t.seen.rfind(b"\x1b\\\x1b_Gm=0,q=2;\x1b\\", graph, leave)
+    if t.seen.find(b"\x1b_Ga=T", graph) < 0 or closing < 0:
+        faults.append("SIGTERM: the picture in pieces was not closed before the terminal was restored")
+    if code != 128 + signal.SIGTERM or not restored:
+        faults.append(f"SIGTERM (pieces): exit status {code}, terminal restored: {restored}")
+    print("terminal signals: SIGTERM in the middle of a picture in pieces: "
+          + ("FAILED" if len(faults) > before else "the piece and the picture closed"))
 
     # The record's reader goes away.
     before = len(faults)

@@ -30,9 +30,11 @@ Key TerminalHost::nextKey(CursorShape cursor) {
         if (input_.hasKey() && screen_.fits(surface_)) break;
         // The screen is up and nothing is to do till a key comes.
         tones_.start();
-        // Held bytes that may be an Esc key wait for its time-out.
+        // Held bytes that may be an Esc key wait for its time-out. While
+        // the screen does not fit, the keys after the first wait in the
+        // terminal, not here, whatever is typed or pasted meanwhile.
         const auto deadline = input_.deadline();
-        if (!wait(deadline ? std::max(0, millisecondsUntil(*deadline)) : -1, true)) {
+        if (!wait(deadline ? std::max(0, millisecondsUntil(*deadline)) : -1, !input_.hasKey())) {
             input_.timePassed(Clock::now());
             takeCellSize();
         }

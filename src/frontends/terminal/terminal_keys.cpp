@@ -154,7 +154,7 @@ std::optional<TerminalKeyDecoder::Time> TerminalKeyDecoder::deadline() const {
     case State::Ground:
     case State::Control:
     case State::String: return std::nullopt;
-    case State::Escape: return escapeAt_ + (awaited_ ? answerWait : escWait);
+    case State::Escape:
     case State::StringEscape: return escapeAt_ + (awaited_ ? answerWait : escWait);
     case State::Introduced: return last_ + escapeWait(introducer_);
     case State::Utf8:
