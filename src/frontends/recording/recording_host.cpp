@@ -21,13 +21,6 @@ int openForWriting(const std::filesystem::path& path) {
     return fd;
 }
 
-// A key whose run is written {Name*N}: one that does not stand as a
-// character of its own.
-bool runsAsName(Key key) {
-    const std::string text = keyScriptText(key);
-    return text.size() > 1 && text.front() == '{';
-}
-
 }  // namespace
 
 KeyScriptRecorder::KeyScriptRecorder(const std::filesystem::path& path)
@@ -39,7 +32,7 @@ KeyScriptRecorder::KeyScriptRecorder(int fd) : fd_(fd) {
     if (rewritable_) {
         const off_t at = ::lseek(fd_, 0, SEEK_CUR);
         rewritable_ = at >= 0;
-        end_ = at >= 0 ? at : 0;
+        start_ = end_ = at >= 0 ? at : 0;
     }
 }
 
@@ -81,41 +74,36 @@ void KeyScriptRecorder::add(Key key) {
     sigset_t all, before;
     sigfillset(&all);
     ::sigprocmask(SIG_BLOCK, &all, &before);
-    if (runCount_ > 0 && key == runKey_ && runCount_ < maxKeyRepeat) {
-        extendRun();
-    } else {
-        const std::string text = keyScriptText(key);
-        if (write(text, end_)) {
-            runStart_ = end_;
-            end_ += static_cast<std::int64_t>(text.size());
-            runKey_ = key;
-            runCount_ = runsAsName(key) ? 1 : 0;
-        } else {
-            cutBackTo(end_);  // a part written (the disk filled) is taken away
-        }
-    }
+    // Only the last run's text can be rewritten by the next key.
+    const std::size_t tailAt = script_.lastRunStart();
+    const std::string oldTail = script_.text().substr(tailAt);
+    const std::size_t from = script_.add(key);
+    writeGrowth(oldTail, tailAt, from);
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-// The run's text only grows ({Left} to {Left*2} ...). What it grows by is
-// written first, past the end, and taken away again where that fails; only
-// then is the text written over the old in place, which takes no more room.
-void KeyScriptRecorder::extendRun() {
-    const std::string old = keyScriptText(runKey_, runCount_);
-    const std::string text = keyScriptText(runKey_, runCount_ + 1);
-    const std::string_view grown = std::string_view(text).substr(old.size());
-    if (!write(grown, end_)) {
-        cutBackTo(end_);
+// The script's text from `from` on is new or rewritten (oldTail is what stood
+// from tailAt on before), and a run's text only grows ({Left} to {Left*2} ...).
+// What lies past the old end is written first and taken away again where that
+// fails; only then is the text written over the old in place, which takes no
+// more room.
+void KeyScriptRecorder::writeGrowth(std::string_view oldTail, std::size_t tailAt,
+                                    std::size_t from) {
+    const std::string_view text = script_.text();
+    const std::size_t oldSize = tailAt + oldTail.size();
+    const std::int64_t oldEnd = start_ + static_cast<std::int64_t>(oldSize);
+    if (!write(text.substr(oldSize), oldEnd)) {
+        cutBackTo(oldEnd);  // a part written (the disk filled) is taken away
         return;
     }
-    if (!write(std::string_view(text).substr(0, old.size()), runStart_)) {
+    const std::int64_t at = start_ + static_cast<std::int64_t>(from);
+    if (!write(text.substr(from, oldSize - from), at)) {
         // The old text back, or else the run taken out: the keys before it
         // stay a whole script.
-        if (!write(old, runStart_) || !cutBackTo(end_)) cutBackTo(runStart_);
+        if (!write(oldTail.substr(from - tailAt), at) || !cutBackTo(oldEnd)) cutBackTo(at);
         return;
     }
-    ++runCount_;
-    end_ = runStart_ + static_cast<std::int64_t>(text.size());
+    end_ = start_ + static_cast<std::int64_t>(text.size());
 }
 
 Key RecordingHost::nextKey(CursorShape cursor) {
