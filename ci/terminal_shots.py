@@ -47,7 +47,7 @@ def grid(shot):
     red = (pixels[:, :, 0] > 200) & (pixels[:, :, 1] < 60) & (pixels[:, :, 2] < 60)
     ys, xs = numpy.nonzero(red)
     if len(xs) == 0:
-        sys.exit("no calibration cells in " + shot)
+        return None
     return xs.min(), ys.min(), xs.max(), ys.max()
 
 
@@ -162,7 +162,11 @@ def text(capture, rows, screen_txt, low_bytes=False):
 def main():
     what = sys.argv[1]
     if what == "grid":
-        x0, y0, x1, y1 = grid(sys.argv[2])
+        found = grid(sys.argv[2])
+        if found is None:
+            print("no calibration cells")
+            return False
+        x0, y0, x1, y1 = found
         # The first cell's corner, and the span to the last cell's far corner.
         rows, columns = int(sys.argv[3]), int(sys.argv[4])
         print(x0, y0, (x1 - x0 + 1) // columns, (y1 - y0 + 1) // rows)

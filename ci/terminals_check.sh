@@ -145,6 +145,22 @@ settled_shot() {
   done
 }
 
+# Settled screenshots into the file until the check of it (terminal_shots.py
+# arguments, SHOT standing for the file) passes, for up to 20 s: the program
+# may still be starting or drawing.
+until_shown() {
+  local out=$1 deadline=$((SECONDS + 20)) arg
+  shift
+  local args=()
+  while :; do
+    settled_shot "$out"
+    args=()
+    for arg in "$@"; do [ "$arg" = SHOT ] && args+=("$out") || args+=("$arg"); done
+    shots "${args[@]}" >"$work/shots.out" && { cat "$work/shots.out"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/shots.out"; return 1; }
+  done
+}
+
 # Types keys (key-script text: a line break is Enter) and notes them.
 typed() {
   local text=$1 part
@@ -172,28 +188,27 @@ check_terminal() {
   for _ in $(seq 100); do [ -s "$work/$name.size" ] && break; sleep 0.1; done
   read -r rows columns <"$work/$name.size" || fail "$name: the calibration gave no size"
   [ "$columns" = 80 ] || fail "$name: $columns columns, not 80"
-  settled_shot "$work/$name-grid.png"
-  grid="$(shots grid "$work/$name-grid.png" "$rows" "$columns")"
+  grid="$(until_shown "$work/$name-grid.png" grid SHOT "$rows" "$columns")" ||
+    fail "$name: no calibration cells seen ($name-grid.png)"
   stop_terminal
 
   : >"$work/$name.typed"
   start_terminal "$name" run
   for _ in $(seq 100); do [ -e "$work/$name.keys" ] && break; sleep 0.1; done
-  settled_shot "$work/$name-start.png"
+  until_shown "$work/$name-start.png" first-row SHOT "$grid" "$rows" ||
+    fail "$name: the first screen is not the first prompt alone ($name-start.png)"
   [ ! -s "$work/$name.keys" ] ||
     fail "$name: keys recorded at the start: $(od -c "$work/$name.keys" | head -n3)"
-  shots first-row "$work/$name-start.png" "$grid" "$rows" ||
-    fail "$name: the first screen is not the first prompt alone ($name-start.png)"
 
   typed "$every_default"
   "$build/wavesynth-replay" "$work/$name.typed" "$work/$name-replay" >/dev/null ||
     fail "$name: wavesynth-replay failed"
-  settled_shot "$work/$name-graph.png"
   case "$name" in
     xterm-vt340 | mlterm | kitty)
-      shots graph "$work/$name-graph.png" "$grid" "$rows" "$work/$name-replay/screen.png" ||
+      until_shown "$work/$name-graph.png" graph SHOT "$grid" "$rows" "$work/$name-replay/screen.png" ||
         fail "$name: the graph is not the replay's screen.png ($name-graph.png)" ;;
     xterm)
+      settled_shot "$work/$name-graph.png"
       xdotool key ctrl+shift+F12
       for _ in $(seq 30); do compgen -G "$work/xterm-print*" >/dev/null && break; sleep 0.1; done
       sleep 0.2
@@ -201,10 +216,12 @@ check_terminal() {
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" ||
         fail "$name: the graph is not the replay's screen.txt" ;;
     tmux)
+      settled_shot "$work/$name-graph.png"
       tmux -L "wavesynth-terminals-$$" capture-pane -p >"$work/$name-graph.txt"
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" ||
         fail "$name: the graph is not the replay's screen.txt" ;;
     screen)
+      settled_shot "$work/$name-graph.png"
       screen -S "wavesynth-terminals-$$" -X hardcopy "$work/$name-graph.txt"
       for _ in $(seq 30); do [ -s "$work/$name-graph.txt" ] && break; sleep 0.1; done
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" low-bytes ||

@@ -314,9 +314,9 @@ void PicturePainter::appendImage(std::string& out, const IndexedImage& picture,
             const auto line = static_cast<std::size_t>(sourceY * picture.width);
             std::size_t at = 0;
             for (int x = 0; x < s.width; ++x) {
-                const Rgb c = standardPalette[picture.pixels[line + static_cast<std::size_t>(
-                                                                        s.sourceX[static_cast<std::size_t>(x)])] &
-                                              15U];
+                const auto sourceX =
+                    static_cast<std::size_t>(s.sourceX[static_cast<std::size_t>(x)]);
+                const Rgb c = standardPalette[picture.pixels[line + sourceX] & 15U];
                 rgb[at++] = c.red;
                 rgb[at++] = c.green;
                 rgb[at++] = c.blue;

@@ -184,7 +184,8 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 drawn = true;
             }
             if (row == atRow && column > atColumn && column - atColumn <= shortestMove &&
-                coloursKnown && sameColours(wanted, row, atColumn, column, foreground, background)) {
+                coloursKnown &&
+                sameColours(wanted, row, atColumn, column, foreground, background)) {
                 // A short gap in the same colours costs less written over
                 // than moved across (and the text stays whole).
                 for (int c = atColumn; c < column; ++c) appendGlyph(out, wanted.at(row, c).glyph);

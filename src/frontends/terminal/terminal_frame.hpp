@@ -62,7 +62,8 @@ class TerminalFrame {
 public:
     TerminalFrame() = default;
     // Every cell kept, each a blank in the terminal's colours.
-    TerminalFrame(int columns, int rows) : TerminalFrame(columns, rows, {}, {0, 0, rows, columns}) {}
+    TerminalFrame(int columns, int rows)
+        : TerminalFrame(columns, rows, {}, {0, 0, rows, columns}) {}
     // The cells of the area kept (the part of it inside the terminal), each
     // starting as the margin.
     TerminalFrame(int columns, int rows, TerminalCell margin, CellArea area);

@@ -257,8 +257,10 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
             const int column = std::min(at.column, screenColumns) - 1;
             const int first = cursor == CursorShape::Insert ? cellHeight / 2 : cellHeight - 2;
             for (int y = viewRow * cellHeight + first; y < (viewRow + 1) * cellHeight; ++y) {
-                const auto line = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
-                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth, colour::white);
+                const auto line =
+                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth,
+                          colour::white);
             }
         }
     }

@@ -97,8 +97,8 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     const WindowPlace place = placeOnDisplay(options.fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
-        "wavesynth", place.x, place.y, place.width, place.height, flags));
+    const std::unique_ptr<SDL_Window, WindowCloser> window(
+        SDL_CreateWindow("wavesynth", place.x, place.y, place.width, place.height, flags));
     if (!window) return noWindow(SDL_GetError());
     watch.watch(window.get());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
