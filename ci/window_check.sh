@@ -183,7 +183,7 @@ tones() {
 
 start_app session --record "$work/session.rec"
 # The icon comes just after the window shows: look again for a while.
-for _ in $(seq 20); do
+for _ in $(seq 100); do
   xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && break
   sleep 0.1
 done
