@@ -14,8 +14,11 @@
 // negative number) gives the format's default NaN, negative with only the
 // two top significand bits set; a NaN operand comes out quiet.
 //
-// Sine and cosine are a binary128 library's values rounded to 64 bits; the
-// rest needs no wider type than unsigned __int128.
+// Sine and cosine of angles up to 2^31 come from 128-bit fixed-point
+// polynomials after a reduction by pi/2 in 192 bits, within about 2^-120 of
+// the exact value (a binary128 library's values, which lie as close, round
+// to the same 64-bit numbers); larger angles, infinities and NaNs go to the
+// binary128 library, rounded.
 
 #include <array>
 #include <bit>
@@ -120,8 +123,8 @@ public:
         return biasedExponent() == maxExponent && significand_ == leadingBit;
     }
     RoundedExtended squareRoot() const { return root(*this); }
-    RoundedExtended sine() const { return fromWide(Library::sine(wide())); }
-    RoundedExtended cosine() const { return fromWide(Library::cosine(wide())); }
+    RoundedExtended sine() const { return wave(*this, false); }
+    RoundedExtended cosine() const { return wave(*this, true); }
     // The nearest whole number, halves to the even one.
     RoundedExtended roundToEven() const { return whole(*this, true); }
     // The greatest whole number not above it.
@@ -411,6 +414,111 @@ private:
             }
         }
         return {static_cast<std::uint16_t>(exponent), r};
+    }
+
+    // The high half of the product of two 128-bit numbers, rounded down.
+    static constexpr U128 highProduct(U128 a, U128 b) {
+        const auto a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
+        const auto b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
+        const U128 low = fullProduct(a0, b0), cross1 = fullProduct(a0, b1),
+                   cross2 = fullProduct(a1, b0), high = fullProduct(a1, b1);
+        const U128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
+                            static_cast<std::uint64_t>(cross2);
+        return high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+    }
+    static constexpr U128 wideConstant(std::uint64_t high, std::uint64_t low) {
+        return (U128{high} << 64) | low;
+    }
+
+    // Sine or cosine. An angle of at least 2^31 in size (beyond the
+    // program's own, which faults there) is left to the binary128 library.
+    static RoundedExtended wave(RoundedExtended a, bool cosine) {
+        const int e = a.biasedExponent();
+        if (e >= bias + 31) return fromWide(cosine ? Library::cosine(a.wide()) : Library::sine(a.wide()));
+        // Below 2^-33 the sine rounds to the angle, the cosine to 1.
+        if (e < bias - 33) return cosine ? RoundedExtended(1) : a;
+        // x = k pi/2 + r, |r| at most a little above pi/4, in fixed point
+        // with 192 bits after the point.
+        static constexpr std::array<std::uint64_t, 4> halfPi = {
+            0x52049C1114CF98E8ULL, 0x898CC51701B839A2ULL, 0x921FB54442D18469ULL, 1};
+        const auto k = static_cast<std::uint64_t>(
+            static_cast<double>(a.magnitude()) * 0.63661977236758134 + 0.5);
+        std::array<std::uint64_t, 4> x = {0, 0, 0, 0};
+        const int shift = e - bias + 129;  // 96 to 159
+        const U128 placed = U128{a.significand_} << (shift % 64);
+        x[static_cast<std::size_t>(shift / 64)] = static_cast<std::uint64_t>(placed);
+        x[static_cast<std::size_t>(shift / 64 + 1)] = static_cast<std::uint64_t>(placed >> 64);
+        std::array<std::uint64_t, 4> r{};
+        std::uint64_t carry = 0, borrow = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const U128 part = fullProduct(k, halfPi[i]) + carry;
+            carry = static_cast<std::uint64_t>(part >> 64);
+            const auto product = static_cast<std::uint64_t>(part);
+            const U128 difference = U128{x[i]} - product - borrow;
+            r[i] = static_cast<std::uint64_t>(difference);
+            borrow = (difference >> 64) != 0 ? 1 : 0;
+        }
+        bool below = (r[3] >> 63) != 0;  // r negative
+        if (below) {
+            std::uint64_t up = 1;
+            for (std::uint64_t& word : r) {
+                word = ~word + up;
+                up = (up != 0 && word == 0) ? 1 : 0;
+            }
+        }
+        // |r| < 1: its 192 bits, the top 128 of them with the top bit set.
+        const U128 high = wideConstant(r[2], r[1]);
+        int zeros = 0;
+        U128 top = 0;
+        if (high != 0) {
+            zeros = leadingZeros(high);
+            top = (high << zeros) |
+                  (zeros <= 64 ? (U128{r[0]} << zeros) >> 64 : U128{r[0]} << (zeros - 64));
+        } else if (r[0] != 0) {
+            zeros = 128 + std::countl_zero(r[0]);
+            top = U128{r[0] << (zeros - 128)} << 64;
+        } else {
+            return zero(false);
+        }
+        // |r| = top * 2^(-128 - zeros) = rFixed * 2^-128; r^2 = square * 2^-128.
+        const U128 rFixed = zeros >= 128 ? 0 : top >> zeros;
+        const U128 square = highProduct(rFixed, rFixed);
+        const std::uint64_t quadrant = (k & 3) + (cosine ? 1 : 0);
+        bool negative = ((quadrant & 2) != 0) != (!cosine && a.isNegative());
+        if ((quadrant & 1) != 0) {
+            // cos r = 1 - r^2/2! + r^4/4! - ..., in units of 2^-127.
+            static constexpr std::array<std::array<std::uint64_t, 2>, 17> terms = {{
+                {0x8000000000000000ULL, 0x0000000000000000ULL}, {0x4000000000000000ULL, 0x0000000000000000ULL},
+                {0x0555555555555555ULL, 0x5555555555555555ULL}, {0x002D82D82D82D82DULL, 0x82D82D82D82D82D8ULL},
+                {0x0000D00D00D00D00ULL, 0xD00D00D00D00D00DULL}, {0x0000024FC9F6EF13ULL, 0xEB8E5DE02DA7D4CDULL},
+                {0x000000047BB63BFEULL, 0x3625ED5136A61EB4ULL}, {0x00000000064E5D2AULL, 0x301F27482EB7C517ULL},
+                {0x000000000006B9FCULL, 0xF9CCEE07C476195BULL}, {0x00000000000005A0ULL, 0x9E18EE5F65DEEC01ULL},
+                {0x0000000000000003ULL, 0xCA8574804044A0F5ULL}, {0x0000000000000000ULL, 0x0219C72DB6FF0A53ULL},
+                {0x0000000000000000ULL, 0x0000F96780CB97ACULL}, {0x0000000000000000ULL, 0x000000623A17F1A9ULL},
+                {0x0000000000000000ULL, 0x000000002143144CULL}, {0x0000000000000000ULL, 0x000000000009C996ULL},
+                {0x0000000000000000ULL, 0x0000000000000287ULL}}};
+            U128 sum = 0;
+            for (std::size_t i = terms.size(); i-- > 0;)
+                sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(square, sum);
+            return rounded(negative, bias, sum);
+        }
+        // sin r = r (1 - r^2/3! + r^4/5! - ...), the sum in units of 2^-127.
+        static constexpr std::array<std::array<std::uint64_t, 2>, 16> terms = {{
+            {0x8000000000000000ULL, 0x0000000000000000ULL}, {0x1555555555555555ULL, 0x5555555555555555ULL},
+            {0x0111111111111111ULL, 0x1111111111111111ULL}, {0x0006806806806806ULL, 0x8068068068068068ULL},
+            {0x0000171DE3A556C7ULL, 0x338FAAC1C88E5001ULL}, {0x00000035CC8ACFEAULL, 0x89C71FCE8FC97070ULL},
+            {0x000000005849184EULL, 0xA1B425F28E0CC749ULL}, {0x00000000006B9FCFULL, 0x9CCEE07C476195ACULL},
+            {0x000000000000654BULL, 0x1DC0C2B529AC9814ULL}, {0x000000000000004BULL, 0xD26D1A05055C9328ULL},
+            {0x0000000000000000ULL, 0x2E371DEDB9EAE318ULL}, {0x0000000000000000ULL, 0x001761B41316381AULL},
+            {0x0000000000000000ULL, 0x000009F9E66E8B30ULL}, {0x0000000000000000ULL, 0x00000003A356385CULL},
+            {0x0000000000000000ULL, 0x0000000001259F99ULL}, {0x0000000000000000ULL, 0x00000000000050D3ULL}}};
+        U128 sum = 0;
+        for (std::size_t i = terms.size(); i-- > 0;)
+            sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(square, sum);
+        negative = negative != below;
+        // sin |r| = top * 2^(-128 - zeros) * sum * 2^-127, and the high half
+        // of top * sum is that times 2^(127 + zeros).
+        return rounded(negative, bias - zeros, highProduct(top, sum));
     }
 
     // The nearest whole number, halves to the even one, or the greatest

@@ -1,6 +1,9 @@
 #include "model/rounded_extended.hpp"
 
 #include <gtest/gtest.h>
+#ifdef WAVESYNTH_QUADMATH
+#include <quadmath.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -21,10 +24,15 @@ namespace {
 
 using Quad = __float128;
 
-// Sine and cosine from a binary128 library, which these tests leave aside.
+// Sine and cosine from a binary128 library, for the angles beyond 2^31.
 struct QuadLibrary {
+#ifdef WAVESYNTH_QUADMATH
+    static Quad sine(Quad a) { return sinq(a); }
+    static Quad cosine(Quad a) { return cosq(a); }
+#else
     static Quad sine(Quad) { return 0; }
     static Quad cosine(Quad) { return 0; }
+#endif
 };
 
 using Rounded = RoundedExtended<Quad, QuadLibrary>;
@@ -251,6 +259,62 @@ TEST(RoundedExtended, WholeNumbersConversionsAndRange) {
             << std::hex << words[1] << ' ' << words[0];
     }
 }
+
+#ifdef WAVESYNTH_QUADMATH
+TEST(RoundedExtended, SinesAndCosinesAsTheBinary128LibrarysRounded) {
+    // Angles as the model makes them (a harmonic number times a sample's
+    // angle plus a phase), any 64-bit angle up to 2^32, tiny ones, and
+    // angles right beside multiples of pi/2, where the reduction cancels.
+    std::mt19937_64 random(11);
+    int failures = 0;
+    for (int i = 0; i < 300000 && failures < 5; ++i) {
+        long double angle = 0;
+        switch (i % 4) {
+        case 0: {
+            const float harmonic = static_cast<float>(random() % 2000) / 8.0F;
+            const float x = static_cast<float>(random() % 100000) / 997.0F;
+            const float phase = static_cast<float>(static_cast<int>(random() % 20000) - 10000) / 77.0F;
+            angle = static_cast<long double>(harmonic) * x + phase;
+            break;
+        }
+        case 1:
+            angle = longDouble(random() % 2 != 0, 16383 - 40 + static_cast<int>(random() % 73),
+                               random() | (std::uint64_t{1} << 63));
+            break;
+        case 2:
+            angle = longDouble(false, 16383 - 36 + static_cast<int>(random() % 5),
+                               random() | (std::uint64_t{1} << 63));
+            break;
+        default: {
+            const auto k = static_cast<long double>(1 + random() % 2000000000);
+            angle = k * 1.57079632679489661923132169163975144L;
+            // A few steps either way.
+            std::uint64_t bits;
+            std::memcpy(&bits, &angle, 8);
+            bits += random() % 9 - 4;
+            std::memcpy(&angle, &bits, 8);
+            break;
+        }
+        }
+        const Rounded a = toRounded(angle);
+        const auto quad = static_cast<Quad>(angle);
+        for (const bool cosine : {false, true}) {
+            const long double want = toLong(Rounded(cosine ? cosq(quad) : sinq(quad)));
+            const long double got = toLong(cosine ? a.cosine() : a.sine());
+            if (!sameNumber(got, want)) {
+                ++failures;
+                ADD_FAILURE() << (cosine ? "cos " : "sin ") << show(angle) << " = " << show(want)
+                              << ", not " << show(got);
+            }
+        }
+    }
+    const long double inf = HUGE_VALL;
+    EXPECT_TRUE(std::isnan(toLong(toRounded(inf).sine())));
+    EXPECT_TRUE(std::isnan(toLong(toRounded(std::nanl("")).cosine())));
+    EXPECT_TRUE(sameNumber(toLong(toRounded(-0.0L).sine()), -0.0L));
+    EXPECT_TRUE(sameNumber(toLong(toRounded(0.0L).cosine()), 1.0L));
+}
+#endif
 
 TEST(RoundedExtended, SpecialValuesBitForBit) {
     // Every pair of these through every operation, comparison and
