@@ -41,9 +41,14 @@ KEYS = pathlib.Path(__file__).resolve().parent / "peers" / "wave600x10.keys"
 # (the cursor's blink, 8 pixels wide, left aside).
 PROBE = """
 (() => {
-  const s = {key: 0, put: 0, frame: 0};
+  const s = {key: 0, handled: 0, put: 0, frame: 0};
   window.__latency = s;
-  window.addEventListener('keydown', e => { s.key = e.timeStamp; s.put = 0; s.frame = 0; }, true);
+  window.addEventListener('keydown', e => {
+    s.key = e.timeStamp;
+    s.handled = performance.now();
+    s.put = 0;
+    s.frame = 0;
+  }, true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...a) {
     const r = put.apply(this, a);
@@ -108,48 +113,61 @@ def wait_state(driver, state, seconds=30):
     return canvas
 
 
-def one_round(driver, address, typed):
-    driver.get(address)
-    canvas = wait_state(driver, "waiting")
-    canvas.click()
-    # Typed ahead in one go, but for the last Enter; every key is in the
-    # page's queue when perform() returns.
-    ActionChains(driver).send_keys(typed).perform()
-    wait_state(driver, "waiting")
-    time.sleep(0.2)
-    ActionChains(driver).send_keys("\n").perform()
-    end = time.monotonic() + 30
-    while True:
-        s = driver.execute_script("return window.__latency;")
-        if s["frame"] or time.monotonic() > end:
-            break
-        time.sleep(0.01)
-    if not s["put"]:
-        sys.exit("page_latency: the graph was never put on the canvas")
-    return s["put"] - s["key"], (s["frame"] - s["key"]) if s["frame"] else float("nan")
+class Page:
+    """The page in a browser of its own, for rounds one after another."""
+
+    def __init__(self, build):
+        text = KEYS.read_text()
+        assert text.endswith("\n")
+        self.typed = text[:-1]
+        self.address, self.server = page_address(pathlib.Path(build))
+        self.driver, self.profile = open_browser()
+        self.one_round()  # warms the caches, not counted
+
+    def one_round(self):
+        """Key -> graph on the canvas, -> the next frame, and -> the page's
+        first handler of the key, in ms."""
+        driver = self.driver
+        driver.get(self.address)
+        canvas = wait_state(driver, "waiting")
+        canvas.click()
+        # Typed ahead in one go, but for the last Enter; every key is in the
+        # page's queue when perform() returns.
+        ActionChains(driver).send_keys(self.typed).perform()
+        wait_state(driver, "waiting")
+        time.sleep(0.2)
+        ActionChains(driver).send_keys("\n").perform()
+        end = time.monotonic() + 30
+        while True:
+            s = driver.execute_script("return window.__latency;")
+            if s["frame"] or time.monotonic() > end:
+                break
+            time.sleep(0.01)
+        if not s["put"]:
+            sys.exit("page_latency: the graph was never put on the canvas")
+        return (s["put"] - s["key"], (s["frame"] - s["key"]) if s["frame"] else float("nan"),
+                s["handled"] - s["key"])
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.server:
+            self.server.shutdown()
 
 
 def main():
     build, rounds = pathlib.Path(sys.argv[1]), int(sys.argv[2])
-    text = KEYS.read_text()
-    assert text.endswith("\n")
-    typed = text[:-1]
-    address, server = page_address(build)
-    driver, profile = open_browser()
+    page = Page(build)
     try:
-        one_round(driver, address, typed)  # warms the caches, not counted
         put, frame = [], []
         for i in range(rounds):
-            p, f = one_round(driver, address, typed)
+            p, f, h = page.one_round()
             put.append(p)
             frame.append(f)
-            print(f"round {i + 1}: key -> graph on the canvas {p:.2f} ms, -> next frame {f:.2f} ms",
-                  file=sys.stderr)
+            print(f"round {i + 1}: key -> graph on the canvas {p:.2f} ms, -> next frame {f:.2f} ms"
+                  f" (-> the page's handler {h:.2f} ms)", file=sys.stderr)
     finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-        if server:
-            server.shutdown()
+        page.close()
     print(f"page-first-graph {statistics.median(put):.3f} next-frame {statistics.median(frame):.3f}")
 
 
