@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The house: every #include in src/ runs down or stays in its own room.
 # model/ and pc/ stand at the bottom, side by side; plot/ above them, then
-# dialogue/, then the rooms that frontends share (audio/, recording/), then
+# dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
 # the frontends, none of which includes another. Usage: ci/house_check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ floor() {
     model | pc) echo 0 ;;
     plot) echo 1 ;;
     dialogue) echo 2 ;;
-    frontends/audio | frontends/recording) echo 3 ;;
+    frontends/audio | frontends/recording | frontends/png) echo 3 ;;
     frontends/*) echo 4 ;;
     *) echo "unknown room $1" >&2; exit 2 ;;
   esac

@@ -9,8 +9,9 @@
 #     desktop entry (desktop-file-validate), the AppStream metadata
 #     (appstreamcli validate, offline), the manual pages (rendered by man
 #     without a warning, their name lines found by lexgrog);
-#   - `cpack -G DEB`: wavesynth_VERSION_amd64.deb with its Depends from
-#     dpkg-shlibdeps, a machine-readable copyright file, no lintian error;
+#   - `cpack -G DEB`: wavesynth_VERSION_ARCH.deb (this machine's
+#     architecture) with its Depends from dpkg-shlibdeps, a machine-readable
+#     copyright file, no lintian error or warning (ci/deb.bash);
 #   - the package installed with apt-get on this machine: `wavesynth
 #     --version`, a golden session through the installed wavesynth-replay
 #     (its dump the stored one), `man wavesynth`; then the package removed.
@@ -97,25 +98,12 @@ done
 
 echo "== cpack -G DEB"
 (cd build/package && rm -f ./*.deb && cpack -G DEB >/dev/null)
-deb="build/package/wavesynth_${version}_amd64.deb"
+arch="$(dpkg --print-architecture)"
+deb="build/package/wavesynth_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "cpack made no $deb: $(ls build/package/*.deb 2>/dev/null)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-echo "package check: Depends: $depends"
-for library in libc6 libisal2 libpng16-16 libstdc++6; do
-  grep -q "$library (>=" <<<"$depends" || fail "Depends lacks $library from dpkg-shlibdeps"
-done
-dpkg-deb -x "$deb" "$work/deb"
-copyright="$work/deb/usr/share/doc/wavesynth/copyright"
-[ -f "$copyright" ] || fail "the package has no copyright file"
-head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-  fail "the copyright file is not in the machine-readable format"
-grep -q '^License: public-domain$' "$copyright" && grep -q 'Public domain font. Share and enjoy.' "$copyright" ||
-  fail "the copyright file lacks the font's public-domain notice"
-lintian_status=0
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
-# As root lintian says so on every run; that is no finding.
-grep -v 'running with root privileges' "$work/lintian.log" || true
-[ "$lintian_status" -eq 0 ] || fail "lintian finds errors in $deb"
+# shellcheck source=ci/deb.bash
+source ci/deb.bash
+deb_checks "$deb" "$arch" "$work"
 
 echo "== apt-get install"
 if dpkg-query -W -f='${Status}' wavesynth 2>/dev/null | grep -q "install ok installed"; then

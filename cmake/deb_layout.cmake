@@ -1,7 +1,11 @@
 # Run by CPack on the installed tree before it builds the Debian package:
 # adds the copyright file (which carries the licence, so LICENSE goes) and
 # the changelog, and compresses the manual pages and the documents over
-# 4 KB with gzip -9n, as Debian's packaging tools do.
+# 4 KB with gzip -9n, as Debian's packaging tools do. A cross build's
+# dpkg-shlibdeps, which CPack runs next, is told the host architecture.
+if(CPACK_WAVESYNTH_DEB_HOST_ARCH)
+  set(ENV{DEB_HOST_ARCH} "${CPACK_WAVESYNTH_DEB_HOST_ARCH}")
+endif()
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 if(NOT IS_DIRECTORY "${doc}")

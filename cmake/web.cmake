@@ -1,11 +1,12 @@
-# The web build (cmake --preset web, Debian's emscripten): the page in the
-# build folder (index.html, wavesynth.js, wavesynth.wasm) and the headless
-# runner for Node.js in its node/ folder. Nothing is downloaded: no
+# The web build (cmake --preset web, Debian's emscripten): the page, one
+# file in the build folder's site/ (wavesynth.html), and the headless runner
+# for Node.js in its node/ folder. Nothing is downloaded: no
 # Emscripten ports (SDL, libpng, zlib); the page talks to the browser itself.
 
-# C++ exceptions carry the program's faults.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions carry the program's faults. Link-time optimisation keeps
+# the single-file page small.
+add_compile_options(-fexceptions -flto)
+add_link_options(-fexceptions -flto)
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps in its
 # own folder of Node.js modules.
@@ -49,24 +50,50 @@ exec node --no-experimental-fetch \"$(dirname \"$0\")/wavesynth-replay.js\" \"$@
 file(CHMOD ${CMAKE_BINARY_DIR}/node/wavesynth-replay
      PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The page: the web frontend and its JavaScript, the program's script and
-# .wasm beside index.html.
+# The page: one file, site/wavesynth.html, with the program's script and its
+# WebAssembly inside, that works opened from a disk as well as served.
+# site/ holds nothing else: it is what a person copies.
 add_library(wavesynth_web STATIC
+  src/frontends/recording/recorded_script.cpp
+  src/frontends/web/screen_reading.cpp
   src/frontends/web/web_frontend.cpp
   src/frontends/web/web_host.cpp)
 target_compile_options(wavesynth_web PRIVATE ${WAVESYNTH_WARNINGS})
-target_link_libraries(wavesynth_web PUBLIC wavesynth_core)
+target_link_libraries(wavesynth_web PUBLIC wavesynth_core wavesynth_png)
 
 set(page_library ${CMAKE_SOURCE_DIR}/src/frontends/web/page_library.js)
+set(page_shell ${CMAKE_SOURCE_DIR}/src/frontends/web/wavesynth.html)
 add_executable(wavesynth apps/wavesynth_web.cpp)
 target_compile_options(wavesynth PRIVATE ${WAVESYNTH_WARNINGS})
 target_link_libraries(wavesynth PRIVATE wavesynth_web)
+set_target_properties(wavesynth PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 # The program waits for keys and for the button by suspending itself
-# (Asyncify): the page does nothing meanwhile.
+# (Asyncify): the page does nothing meanwhile. The page is made small
+# (-Os, the small allocator, no eval) rather than fast: it waits for a
+# person. Every call that may throw goes through JavaScript and so might
+# suspend; the functions listed here never do, and are left as they are
+# (a third of the size). A function that waits must never be in the list:
+# the browser test would find the page stuck.
+set(never_waits
+  "wavesynth::ScreenReading::*" "wavesynth::screenRows*" "wavesynth::parseKeyScript*"
+  "wavesynth::keyScriptText*"
+  "wavesynth::pngRows*" "wavesynth::pngWithRows*"
+  "wavesynth::magnified*" "wavesynth::screenText*" "wavesynth::cellCharacter*"
+  "wavesynth::formatNumber*" "wavesynth::replyValue*" "wavesynth::splitReplyField*"
+  "wavesynth::synthesizeSamples*" "wavesynth::paintLine*" "wavesynth::WebHost::show*"
+  "wavesynth::WebHost::tellChanges*" "wavesynth::WebHost::takeEvents*"
+  "wavesynth::(anonymous namespace)::Parser::*" "wavesynth::(anonymous namespace)::KeyTexts::*"
+  wavesynthPrepareKeys "wavesynthPicture*" wavesynthSessionScript
+  printf_core snprintf out pad pop_arg scanexp __shgetc)
+list(JOIN never_waits "\",\"" never_waits_json)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/never-waits.json CONTENT "[\"${never_waits_json}\"]\n")
 target_link_options(wavesynth PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[] -sSINGLE_FILE=1 -sMINIFY_HTML=0
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['wavesynthWaitForEvent','wavesynthWaitForRestart']"
-  --js-library ${page_library})
-set_property(TARGET wavesynth APPEND PROPERTY LINK_DEPENDS ${page_library})
-configure_file(src/frontends/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  --js-library ${page_library} --shell-file ${page_shell})
+set_property(TARGET wavesynth APPEND PROPERTY LINK_DEPENDS
+             ${page_library} ${page_shell} ${CMAKE_BINARY_DIR}/never-waits.json)

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "pc/charset.hpp"
@@ -215,6 +216,21 @@ private:
 }  // namespace
 
 KeyScriptResult parseKeyScript(std::string_view utf8Text) { return Parser(utf8Text).run(); }
+
+std::variant<std::vector<Key>, std::string> keysOrRefusal(std::string_view utf8Text,
+                                                          std::string_view shownName) {
+    const std::string name(shownName);
+    if (utf8Text.size() > maxScriptBytes) {
+        return name + ": longer than " + std::to_string(maxScriptBytes) +
+               " bytes, more than a key script can be";
+    }
+    KeyScriptResult parsed = parseKeyScript(utf8Text);
+    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+        return name + ':' + std::to_string(error->line) + ':' + std::to_string(error->column) +
+               ": " + error->message;
+    }
+    return std::get<std::vector<Key>>(std::move(parsed));
+}
 
 namespace {
 

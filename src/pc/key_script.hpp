@@ -36,6 +36,12 @@ inline constexpr std::size_t maxScriptBytes = 4 * maxScriptKeys;
 // The keys of a script in order, or the first fault in it.
 KeyScriptResult parseKeyScript(std::string_view utf8Text);
 
+// The keys of a script, or the one line that refuses it, as every reader of
+// scripts says it, after the name the script is shown by: "NAME:3:7: ..."
+// for a fault, "NAME: longer than ..." for more than maxScriptBytes.
+std::variant<std::vector<Key>, std::string> keysOrRefusal(std::string_view utf8Text,
+                                                          std::string_view shownName);
+
 // The text a key script uses for `count` presses of `key` ({Name}, {Name*N}, a plain character, or {Chr N}); parsing it gives back exactly those presses.
 // A line break stands for Enter; a run is written as {Name*N} where that is
 // shorter than the presses one by one, in pieces of at most maxKeyRepeat.

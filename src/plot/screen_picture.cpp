@@ -1,5 +1,6 @@
 #include "plot/screen_picture.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -109,6 +110,23 @@ IndexedImage screenImage(const DisplaySurface& surface) {
         }
     }
     return image;
+}
+
+IndexedImage magnified(IndexedImage image, int factor) {
+    if (factor <= 1) return image;
+    IndexedImage out;
+    out.width = image.width * factor;
+    out.height = image.height * factor;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < image.height; ++y) {
+        const auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+        const auto first = out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * factor * out.width;
+        for (int x = 0; x < image.width; ++x) std::fill_n(first + x * factor, factor, from[x]);
+        // The other rows of the square are copies of the first.
+        for (int copy = 1; copy < factor; ++copy)
+            std::copy_n(first, out.width, first + static_cast<std::ptrdiff_t>(copy) * out.width);
+    }
+    return out;
 }
 
 }  // namespace wavesynth

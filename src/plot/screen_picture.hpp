@@ -29,4 +29,9 @@ struct IndexedImage {
 };
 IndexedImage screenImage(const DisplaySurface& surface);
 
+// The image with every pixel a square of factor x factor pixels (nearest
+// neighbour), for pictures on today's screens; a factor below 2 leaves it as
+// it is.
+IndexedImage magnified(IndexedImage image, int factor);
+
 }  // namespace wavesynth

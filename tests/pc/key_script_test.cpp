@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace wavesynth {
@@ -374,6 +375,18 @@ TEST(KeyScriptText, AWholeScriptParsesBackToItsKeys) {
     const std::string_view start = "90{Left*2}{Ins}1\n\n\n{Ctrl+Break}{F1}{Shift}{Alt+X}ab{Chr 125}";
     EXPECT_EQ(script.substr(0, start.size()), start);
     EXPECT_EQ(describe(parseKeyScript(script)), describe(keys));
+}
+
+// Every reader of scripts (the runner, the page's address and the files it
+// opens) refuses one with the same line, after the name it shows.
+TEST(KeysOrRefusal, RefusesWithTheLineAndColumnOrTheLength) {
+    const auto good = keysOrRefusal("12", "#keys");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Key>>(good));
+    EXPECT_EQ(std::get<std::vector<Key>>(good).size(), 2U);
+    EXPECT_EQ(std::get<std::string>(keysOrRefusal("1\n2}3", "#keys")),
+              "#keys:2:2: '}' outside a key name: write {Chr 125}");
+    EXPECT_EQ(std::get<std::string>(keysOrRefusal(std::string(maxScriptBytes + 1, 'a'), "big.keys")),
+              "big.keys: longer than 40000000 bytes, more than a key script can be");
 }
 
 }  // namespace

@@ -1,17 +1,27 @@
 #!/usr/bin/python3
 """The page in a real browser: headless Chromium, driven through ChromeDriver,
-loads build/web from a local static server and is typed a whole session with
-real key events (defaults, phases, editing keys, A D M R C L, Q, then a
-restart, Ctrl+C, Ctrl+Pause and a fault). At every "Hit any key", menu and
-end, the canvas must hold, pixel for pixel, what the native wavesynth-replay
-draws for the same keys (the blinking cursor being the one thing the dump
-does not draw). At a prompt the page must be idle: no timer, no animation
-frame and next to no processor time, but the cursor's blink.
+opens the single file build/web/site/wavesynth.html from file:// and is typed
+a whole session with real key events (defaults, phases, editing keys, A D M R
+C L, Q, then a restart, Ctrl+C, Ctrl+Pause and a fault). At every "Hit any
+key", menu and end, the canvas must hold, pixel for pixel, what the native
+wavesynth-replay draws for the same keys (the blinking cursor being the one
+thing the dump does not draw). At a prompt the page must be idle: no timer,
+no animation frame and next to no processor time, but the cursor's blink.
 
-    browser_test.py WEB_BUILD_DIR NATIVE_REPLAY [--screenshot PNG]
+Then what a class uses: a session in the address (#keys=), a bad one and one
+with markup; the saved picture (1x and the page's scale) and session, the
+copied link, a session opened and one dropped, all against the native
+runner; the Tab order and the way off the screen; what a screen reader gets
+(Chromium's accessibility tree holding the screen's rows as screen.txt has
+them, the live region's lines) and axe-core's report, at the start, a graph
+and the menu. The page asks for no address but its own file, and works the
+same served by a web server.
+
+    browser_test.py WEB_BUILD_DIR NATIVE_REPLAY [--axe AXE_MIN_JS] [--screenshot PNG]
 
 Chromium and ChromeDriver are found on PATH (chromium, chromedriver) or in
-WAVESYNTH_CHROMIUM and WAVESYNTH_CHROMEDRIVER."""
+WAVESYNTH_CHROMIUM and WAVESYNTH_CHROMEDRIVER; axe-core's script by default
+in tests/web/node_modules (npm ci --prefix tests/web)."""
 
 import argparse
 import base64
@@ -26,6 +36,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 from PIL import Image
 from selenium import webdriver
@@ -33,6 +44,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 # Counts every timer and animation frame the page asks for and runs, before
 # any of the page's own scripts.
@@ -92,11 +104,9 @@ return [canvas.width, canvas.height, btoa(text)];
 """
 
 K = Keys
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parents[1]
+MOST_BYTES = 300_000  # the single file's budget
 
 
 def find_program(setting, name):
@@ -107,37 +117,53 @@ def find_program(setting, name):
 
 
 class Check:
-    def __init__(self, web, replay, work):
+    def __init__(self, page, replay, work, axe):
+        self.page = page.as_uri()
         self.replay = replay
         self.work = work
+        self.axe = axe.read_text(encoding="utf-8")
         self.script = ""   # the key script of every key typed so far in this run
         self.failures = 0
         self.compared = 0
+        self.passed = 0
         self.run = 0
-
-        handler = functools.partial(QuietHandler, directory=str(web))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.downloads = work / "downloads"
+        self.downloads.mkdir()
 
         options = webdriver.ChromeOptions()
         options.binary_location = find_program("WAVESYNTH_CHROMIUM", "chromium")
         for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                          "--disable-component-update", "--disable-sync", "--disable-quic",
-                         "--window-size=1320,1110", "--user-data-dir=" + str(work / "profile")]:
+                         "--window-size=1600,1250", "--user-data-dir=" + str(work / "profile")]:
             options.add_argument(argument)
         # Chromium will not start as root with its sandbox.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        # Every request the page makes, to see that it asks for no address.
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
         service = Service(find_program("WAVESYNTH_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIMER_PROBE})
         self.driver.execute_cdp_cmd("Performance.enable", {})
-        self.driver.get("http://127.0.0.1:%d/" % self.server.server_address[1])
-        self.wait_for("waiting")
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": str(self.downloads)})
+        self.open()
+
+    def open(self, fragment="", state="waiting"):
+        """Opens the page anew (a blank page between, so that a new fragment
+        is a new document, not a jump within the old one)."""
+        self.driver.get("about:blank")
+        self.driver.get(self.page + fragment)
+        self.wait_for(state)
+        self.run += 1
+        self.script = ""
 
     def close(self):
         self.driver.quit()
-        self.server.shutdown()
+
+    def ok(self, message):
+        self.passed += 1
+        print("browser test: " + message)
 
     def fail(self, message):
         self.failures += 1
@@ -174,7 +200,8 @@ class Check:
         gives it; headless Chromium has no clipboard of its own)."""
         self.driver.execute_script(
             "const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
-            "window.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));", text)
+            "document.activeElement.dispatchEvent("
+            "  new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));", text)
         self.script += script
 
     def native(self, script):
@@ -223,8 +250,8 @@ class Check:
                 break
             time.sleep(0.07)
         if cursor and len(seen) != 2:
-            self.fail("%s: the cursor does not blink (seen %s)" % (what, seen))
-        print("browser test: %s: the canvas is the replay's, pixel for pixel" % what)
+            return self.fail("%s: the cursor does not blink (seen %s)" % (what, seen))
+        self.ok("%s: the canvas is the replay's, pixel for pixel" % what)
 
     def idle(self, what, blinking):
         """Over two seconds at a prompt: no new timer or frame, and the one
@@ -248,7 +275,7 @@ class Check:
             problems.append("%.3f s of the main thread's time in 2 s" % cpu)
         if problems:
             return self.fail("%s: the page is not idle: %s" % (what, ", ".join(problems)))
-        print("browser test: %s: idle (%d blinks, %.1f ms of work in 2 s)" % (what, blinks, cpu * 1000))
+        self.ok("%s: idle (%d blinks, %.1f ms of work in 2 s)" % (what, blinks, cpu * 1000))
 
     def tones(self):
         return self.driver.execute_script("return window.__tones")
@@ -265,7 +292,7 @@ class Check:
                 or (after is not None and tone["start"] < after["stop"] - 1e-6)):
             return self.fail("%s: the tone is %s, not a %d Hz square wave for %.4f s%s" % (
                 what, tone, frequency, ticks * TICK, " after %s" % after if after else ""))
-        print("browser test: %s: a %d Hz square wave for %.1f ms" % (what, frequency, length * 1000))
+        self.ok("%s: a %d Hz square wave for %.1f ms" % (what, frequency, length * 1000))
 
     def task_seconds(self):
         metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
@@ -276,6 +303,8 @@ class Check:
         if not button.is_displayed():
             self.fail("no button to start again")
             return
+        if self.active() != "again":
+            self.fail("the button to start again does not have the focus")
         button.click()
         self.run += 1
         self.script = ""
@@ -285,11 +314,341 @@ class Check:
         if not self.driver.find_element(By.ID, "again").is_displayed():
             self.fail(what + ": the button to start again is not shown")
 
+    # What a class uses: the buttons, the address, the screen reader's view.
+
+    def dump(self, script, name, options=()):
+        """The native runner's dump of the script, in a folder of that name."""
+        keys = self.work / (name + ".keys")
+        keys.write_text(script, encoding="utf-8")
+        folder = self.work / name
+        subprocess.run([self.replay, *options, str(keys), str(folder)], check=True)
+        return folder
+
+    def same_screen(self, what, script, want):
+        """The native runner gives the same screen for the script as for the
+        keys typed (want)."""
+        got, expected = self.dump(script, what + "-got"), self.dump(want, what + "-want")
+        if picture(got / "screen.png") != picture(expected / "screen.png") or \
+                (got / "screen.txt").read_bytes() != (expected / "screen.txt").read_bytes():
+            return self.fail("%s: wavesynth-replay draws another screen for %r than for the keys typed %r"
+                             % (what, script, want))
+        self.ok("%s: wavesynth-replay draws the screen of the keys typed" % what)
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def focus_screen(self):
+        self.element("screen").click()
+
+    def runs(self):
+        return int(self.element("screen").get_attribute("data-runs") or 0)
+
+    def wait_for_run(self, before, seconds=20):
+        deadline = time.time() + seconds
+        while self.runs() == before and time.time() < deadline:
+            time.sleep(0.05)
+        if self.runs() == before:
+            raise RuntimeError("the page did not start the program again")
+        self.run += 1
+
+    def downloaded(self, suffix):
+        """The file the browser downloaded, taken out of its folder (two files
+        saved within a second have the same name)."""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            names = [p.name for p in self.downloads.iterdir()]
+            if len(names) == 1 and names[0].endswith(suffix):
+                self.compared += 1
+                kept = self.work / ("saved-%d-%s" % (self.compared, names[0]))
+                (self.downloads / names[0]).rename(kept)
+                return kept
+            time.sleep(0.05)
+        raise RuntimeError("no %s file was saved" % suffix)
+
+    def save(self, button, suffix):
+        """Presses the button and returns the file the browser downloaded."""
+        self.element(button).click()
+        return self.downloaded(suffix)
+
+    def saved_picture(self, what):
+        """Save picture, at 1x and at the page's own scale (the size chosen at
+        first): the pixels of the native runner's screen.png at that scale."""
+        choice = Select(self.element("picture-scale"))
+        shown = self.driver.execute_script(
+            "const c = document.getElementById('screen');"
+            "return c.getBoundingClientRect().width * (window.devicePixelRatio || 1) / c.width")
+        offered = int(choice.first_selected_option.get_attribute("value"))
+        if offered != round(shown):
+            self.fail("%s: the picture's size offered is %dx, the page shows %.2fx" % (what, offered, shown))
+        for scale in sorted({1, offered}):
+            choice.select_by_value(str(scale))
+            saved = self.save("save-picture", ".png")
+            want = self.dump(self.script, "picture-%d-%d" % (self.compared, scale), ["--scale=%d" % scale])
+            size = saved.stat().st_size
+            if picture(saved) != picture(want / "screen.png"):
+                self.fail("%s: the picture saved at %dx is not wavesynth-replay's (%s, %s)"
+                          % (what, scale, saved, want))
+            elif size > 100_000:  # deflated by the browser: 1.2 MB stored at 2x
+                self.fail("%s: the picture saved at %dx is %d bytes: not compressed" % (what, scale, size))
+            else:
+                self.ok("%s: the picture saved at %dx (%d bytes) has the pixels of wavesynth-replay --scale=%d"
+                        % (what, scale, size, scale))
+        choice.select_by_value(str(offered))
+
+    def saved_session(self, what):
+        saved = self.save("save-session", ".keys").read_text(encoding="utf-8")
+        self.same_screen(what + ": the session saved", saved, self.script)
+        return saved
+
+    def copied_link(self, what):
+        self.element("copy-link").click()
+        link = self.element("link").get_attribute("value")
+        status = self.element("link-status").text
+        if not link.startswith(self.page + "#keys=") or not status:
+            return self.fail("%s: the link is %r, the page says %r" % (what, link, status))
+        self.same_screen(what + ": the link copied", urllib.parse.unquote(link.split("#keys=", 1)[1]),
+                         self.script)
+        return link
+
+    def spoken(self):
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#spoken p'), p => p.textContent)")
+
+    def said(self, what, before, expected):
+        """What the live region said since it held before lines."""
+        lines = self.spoken()[len(before):] if len(before) < 100 else self.spoken()[-len(expected):]
+        if lines != expected:
+            return self.fail("%s: the live region said %r, not %r" % (what, lines, expected))
+        self.ok("%s: the live region said %r" % (what, expected))
+
+    def screen_reader(self, what):
+        """Chromium's accessibility tree: the screen by its name, and under
+        "Screen text" the rows of the native screen.txt that hold anything,
+        each as it stands there (its trailing blanks dropped)."""
+        self.wait_for("waiting")
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        role = lambda n: n.get("role", {}).get("value")
+        name = lambda n: n.get("name", {}).get("value", "")
+        if not any(role(n) == "application" and name(n) == "wavesynth screen" for n in nodes):
+            self.fail("%s: no element of the accessibility tree is the screen by its name" % what)
+        live = [n for n in nodes if role(n) == "log" and name(n) == "What the program says"]
+        politeness = [p.get("value", {}).get("value") for n in live for p in n.get("properties", [])
+                      if p.get("name") == "live"]
+        if politeness != ["polite"]:
+            self.fail("%s: the live region is %r in the accessibility tree" % (what, politeness))
+        regions = [n for n in nodes if role(n) == "region" and name(n) == "Screen text"]
+        if len(regions) != 1:
+            return self.fail("%s: %d regions named Screen text in the accessibility tree" % (what, len(regions)))
+        texts = []
+
+        def walk(node):
+            if role(node) == "StaticText":
+                texts.append(name(node))
+                return
+            for child in node.get("childIds", []):
+                if child in by_id:
+                    walk(by_id[child])
+        walk(regions[0])
+        texts = [text for text in texts if text.strip()]  # the markup's own line breaks
+        folder = self.dump(self.script, "reader-%d" % self.compared)
+        rows = [row.rstrip(" ") for row in (folder / "screen.txt").read_text(encoding="utf-8").splitlines()]
+        want = ["Screen text"] + [row for row in rows if row]
+        if texts != want:
+            return self.fail("%s: the accessibility tree holds %r, screen.txt %r" % (what, texts, want))
+        self.ok("%s: the accessibility tree holds the %d rows of screen.txt with text" % (what, len(want) - 1))
+
+    def axe_report(self, what):
+        if "axe" not in self.driver.execute_script("return Object.keys(window)"):
+            self.driver.execute_cdp_cmd("Runtime.evaluate", {"expression": self.axe})
+        self.driver.set_script_timeout(60)
+        found = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then(r => done(r.violations.map(v => ({id: v.id, impact: v.impact,"
+            "  help: v.help, nodes: v.nodes.map(n => n.target.join(' '))}))),"
+            "  e => done([{id: 'axe failed', help: String(e), nodes: []}]));")
+        if found:
+            return self.fail("%s: axe-core reports %s" % (what, json.dumps(found)))
+        self.ok("%s: axe-core reports no violation" % what)
+
+    def active(self):
+        return self.driver.execute_script("return document.activeElement && document.activeElement.id")
+
+    def keyboard(self, what):
+        """The buttons come before the screen in the Tab order; on the screen
+        Tab is the program's; Ctrl+Shift+L leaves it for the first button,
+        which Space and Enter work; Tab through the buttons comes back."""
+        self.driver.find_element(By.TAG_NAME, "h1").click()  # Tab from the top of the page
+        order = []
+        for _ in range(8):
+            ActionChains(self.driver).send_keys(K.TAB).perform()
+            order.append(self.active())
+            if order[-1] == "screen":
+                break
+        want = ["save-picture", "picture-scale", "save-session", "open-session", "copy-link", "screen"]
+        if order != want:
+            self.fail("%s: Tab goes through %r, not %r" % (what, order, want))
+        else:
+            self.ok("%s: Tab goes through the buttons to the screen" % what)
+        ActionChains(self.driver).key_down(K.CONTROL).key_down(K.SHIFT).send_keys("l") \
+            .key_up(K.SHIFT).key_up(K.CONTROL).perform()
+        if self.active() != "save-picture":
+            self.fail("%s: Ctrl+Shift+L leaves the focus on %r" % (what, self.active()))
+        else:
+            self.ok("%s: Ctrl+Shift+L leaves the screen for the first button" % what)
+        for key, name in ((K.SPACE, "Space"), (K.ENTER, "Enter")):
+            ActionChains(self.driver).send_keys(key).perform()
+            self.downloaded(".png")
+            self.ok("%s: %s on Save picture saves it" % (what, name))
+        ActionChains(self.driver).send_keys(K.TAB * 5).perform()
+        if self.active() != "screen":
+            self.fail("%s: Tab from the last button reaches %r, not the screen" % (what, self.active()))
+        self.compare(what + ": after the keys that worked the buttons", cursor=True)
+
+    def address(self):
+        """Sessions in the address: one typed ahead and typed on, one that does
+        not parse, ones with markup."""
+        graph = (ROOT / "docs" / "graph.keys").read_text(encoding="utf-8")
+        self.open("#keys=" + urllib.parse.quote(graph, safe=""))
+        self.script = graph
+        self.compare("#keys= with docs/graph.keys (at the menu)", cursor=True)
+        self.keys(" ", " ")
+        self.compare("typing on after the address's session", cursor=True)
+        # Start again types the address's session again; where that session
+        # ends the program by itself, it starts the program without it.
+        self.keys("q\n", "q\n")
+        self.ended("the address's session quit", self.script[:-1])
+        self.restart()
+        self.script = graph
+        self.compare("Start again: the address's session again", cursor=True)
+        ending = graph + " q\n"
+        self.open("#keys=" + urllib.parse.quote(ending, safe=""), state="ended")
+        self.restart()
+        self.compare("Start again after an address's session that quits: the program alone", cursor=True)
+        self.open("#keys=" + urllib.parse.quote(graph, safe=""))
+        self.script = graph
+        # Another session in the address of the open page: a link followed
+        # in the same tab.
+        other = "\n\n2\n"
+        before = self.runs()
+        self.driver.execute_script("window.location.hash = arguments[0]",
+                                   "#keys=" + urllib.parse.quote(other, safe=""))
+        self.wait_for_run(before)
+        self.script = other
+        self.compare("another #keys= in the open page's address", cursor=True)
+
+        bad = self.work / "bad.keys"
+        for text in ("12}3", "<b id=bold>bold</b>}<img src=x onerror=\"window.__markup=1\">"):
+            bad.write_text(text, encoding="utf-8")
+            refused = subprocess.run([self.replay, str(bad), str(self.work / "bad")], capture_output=True,
+                                     text=True).stderr.strip()
+            runner = refused.split(str(bad), 1)[1]  # ":1:3: ..." after the runner's name for the script
+            self.open("#keys=" + urllib.parse.quote(text, safe=""))
+            message = self.element("message")
+            if not message.is_displayed() or not message.text.endswith("#keys" + runner):
+                self.fail("#keys=%s: the page says %r, the runner %r" % (text, message.text, refused))
+            else:
+                self.ok("#keys=%s: the page says %r" % (text, message.text))
+            self.compare("#keys=%s: the program without it" % text, cursor=True)
+        self.keys("5\n", "5\n")
+        self.compare("typing after a bad #keys=", cursor=True)
+        markup = "<img src=x onerror=\"window.__markup=1\"><script>window.__markup=2</script>"
+        self.open("#keys=" + urllib.parse.quote(markup, safe=""))
+        self.script = markup
+        self.compare("#keys= with markup, typed as keys", cursor=True)
+        made = self.driver.execute_script(
+            "return [document.querySelectorAll('img, b, #bold').length, document.scripts.length,"
+            " window.__markup === undefined]")
+        if made != [0, 1, True]:
+            self.fail("markup in the address made elements or ran: %r" % made)
+        else:
+            self.ok("markup in the address made no element and ran nothing")
+
+    def opened(self):
+        """A session chosen with Open session, one dropped on the page, and a
+        file that is no key script, which leaves the run as it is."""
+        chosen = "\n\n1\n\n90\n\n\n"
+        path = self.work / "chosen.keys"
+        path.write_text(chosen, encoding="utf-8")
+        before = self.runs()
+        document = self.driver.execute_cdp_cmd("DOM.getDocument", {})
+        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": document["root"]["nodeId"],
+                                                                 "selector": "#session-file"})
+        self.driver.execute_cdp_cmd("DOM.setFileInputFiles", {"files": [str(path)], "nodeId": node["nodeId"]})
+        self.wait_for_run(before)
+        self.script = chosen
+        self.compare("a session chosen with Open session", cursor=True)
+        drop = ("const data = new DataTransfer();"
+                "data.items.add(new File([arguments[0]], arguments[1], {type: 'text/plain'}));"
+                "for (const type of ['dragenter', 'dragover', 'drop'])"
+                "  document.getElementById('screen').dispatchEvent("
+                "    new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));")
+        dropped = "300\n2\n3\n{Left}{Left}{Ins}1\n\n\n\n"
+        before = self.runs()
+        self.driver.execute_script(drop, dropped, "dropped.keys")
+        self.wait_for_run(before)
+        self.script = dropped
+        self.compare("a session dropped on the page", cursor=True)
+        self.driver.execute_script(drop, "7{Nonsense}", "bad.keys")
+        deadline = time.time() + 10
+        while time.time() < deadline and not self.element("message").is_displayed():
+            time.sleep(0.05)
+        message = self.element("message").text
+        if not message.startswith("The session was not opened: bad.keys:1:2: ") or self.runs() != before + 1:
+            self.fail("a bad session dropped: the page says %r" % message)
+        else:
+            self.ok("a bad session dropped: the page says %r" % message)
+        self.compare("the run after a bad session dropped", cursor=True)
+
+    def served(self, site):
+        """The same file served by a web server works as well."""
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=str(site)))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            self.driver.get("http://127.0.0.1:%d/wavesynth.html#keys=240%%0A" % server.server_address[1])
+            self.wait_for("waiting")
+            self.run += 1
+            self.script = "240\n"
+            self.compare("the file served over HTTP, with #keys=", cursor=True)
+        finally:
+            server.shutdown()
+
+    def requests(self):
+        """Every address the page asked for was its own file or inline data
+        (the browser's own pages, its downloads' for one, aside)."""
+        asked = set()
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message.get("method") == "Network.requestWillBeSent" and \
+                    message["params"].get("documentURL", "").startswith(self.page):
+                asked.add(message["params"]["request"]["url"].split(",")[0][:120])
+        outside = sorted(u for u in asked if not u.startswith(("file:", "data:", "blob:", "about:")))
+        if outside:
+            return self.fail("the page asked for addresses: %r" % outside)
+        self.ok("the page asked for no address but its own file and inline data (%d requests)" % len(asked))
+
+
+
+def picture(path):
+    image = Image.open(path)
+    image.load()
+    return image.mode, image.size, image.getpalette()[:48], image.tobytes()
+
 
 def session(check, screenshot):
     c = check
     c.compare("the first question", cursor=True)
+    c.said("the start", [], ["HOW MANY RECS (600 Max.) <120>"])
+    c.screen_reader("the start")
+    c.axe_report("the start")
+    before = c.spoken()
+    c.focus_screen()
     c.keys("240\n", "240\n")
+    c.compare("the second question", cursor=True)
+    c.said("a reply typed", before, ["2", "4", "0", "HOW MANY WAVE LENGTHS <3>"])
     c.keys("\n2\n", "\n", "2\n")                             # three waves (default), two cycles
     c.keys("\n45\n\n\n", "\n", "45\n", "\n", "\n")           # wave 1: a phase
     # Wave 2: 190 typed as 90, Left, Left, Ins, 1; a manual amplitude; a cosine.
@@ -301,16 +660,30 @@ def session(check, screenshot):
     c.keys("9S{Home}{Del}{End}\n", "9S", K.HOME, K.DELETE, K.END, "\n")
     c.compare("Hit any key after three waves")
     c.sounded("the graph's beep", 2048, 0.5)
+    if c.spoken()[-1:] != ["Hit any key"]:
+        c.fail("a graph: the live region's last line is %r" % c.spoken()[-1:])
     c.idle("Hit any key", blinking=False)
+    c.screen_reader("a graph")
+    c.axe_report("a graph")
     c.keys(" ", " ")
     c.compare("the menu", cursor=True)
     c.idle("the menu", blinking=True)
+    c.screen_reader("the menu")
+    c.axe_report("the menu")
     if screenshot:
         c.driver.save_screenshot(str(screenshot))
+    c.keyboard("the menu")
+    c.saved_picture("the menu")
+    c.saved_session("the menu")
+    c.copied_link("the menu")
+    c.focus_screen()
+    c.compare("the menu, the screen clicked", cursor=True)
     beep = c.tones()[-1]
+    before = c.spoken()
     c.keys("{Up}", K.UP)  # refused in a reply: the console bell
     c.compare("the menu after Up", cursor=True)
     c.sounded("the bell", 800, 3, after=beep)
+    c.said("the bell", before, ["Bell: key refused"])
     c.keys("A\n7\n\n\n\n", "A\n", "7\n", "\n", "\n", "\n")   # Add: wave 4
     c.compare("Hit any key after A")
     c.keys(" D\n2\n", " ", "D\n", "2\n")                     # Delete wave 2
@@ -354,17 +727,32 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web")
     parser.add_argument("replay")
+    parser.add_argument("--axe", type=pathlib.Path,
+                        default=HERE / "node_modules" / "axe-core" / "axe.min.js")
     parser.add_argument("--screenshot", type=pathlib.Path)
     args = parser.parse_args()
-    web = pathlib.Path(args.web).resolve()
-    for name in ("index.html", "wavesynth.js", "wavesynth.wasm"):
-        if not (web / name).exists():
-            sys.exit("browser test: %s has no %s (scripts/web builds it)" % (web, name))
+    site = pathlib.Path(args.web).resolve() / "site"
+    page = site / "wavesynth.html"
+    if not page.exists():
+        sys.exit("browser test: there is no %s (scripts/web builds it)" % page)
+    if not args.axe.exists():
+        sys.exit("browser test: there is no %s (npm ci --prefix tests/web installs it)" % args.axe)
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="wavesynth-browser-"))
-    check = Check(web, args.replay, work)
+    check = Check(page, args.replay, work, args.axe)
+    # The folder a person copies holds the one file, within its budget.
+    copied = sorted(p.name for p in site.iterdir())
+    size = page.stat().st_size
+    if copied != ["wavesynth.html"] or size > MOST_BYTES:
+        check.fail("%s holds %r, the page is %d bytes (at most %d)" % (site, copied, size, MOST_BYTES))
+    else:
+        check.ok("%s holds the page alone, %d bytes" % (site, size))
     try:
         session(check, args.screenshot)
+        check.address()
+        check.opened()
+        check.requests()
+        check.served(site)
     except Exception as error:  # a page that stops answering is a failure too
         check.fail("%s: %s" % (type(error).__name__, error))
     finally:
@@ -373,7 +761,7 @@ def main():
         print("browser test: the dumps and the canvas pictures are in %s" % work)
     else:
         shutil.rmtree(work, ignore_errors=True)
-    print("%d passed, %d failed" % (check.compared - check.failures, check.failures))
+    print("%d passed, %d failed" % (check.passed, check.failures))
     return 1 if check.failures else 0
 
 

@@ -5,7 +5,10 @@ same for every operation; the sines and cosines, from two libraries, may
 differ by one in the last bit of the 64-bit significand, and how many do is
 told.
 
-    compare_arithmetic.py NATIVE_PROBE NODE_PROBE_JS [COUNT]"""
+    compare_arithmetic.py NATIVE_PROBE NODE_PROBE_JS [COUNT]
+
+The second probe may be any command instead of a .js file (the arm64
+build's under its emulator, say)."""
 
 import subprocess
 import sys
@@ -39,7 +42,7 @@ def main():
     native, node = sys.argv[1], sys.argv[2]
     count = sys.argv[3] if len(sys.argv) > 3 else "100000"
     a = run([native, count])
-    b = run(["node", "--no-experimental-fetch", node, count])
+    b = run(["node", "--no-experimental-fetch", node, count] if node.endswith(".js") else [node, count])
     failures = 0
     operations = 0
     functions = 0

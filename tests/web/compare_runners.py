@@ -5,7 +5,9 @@ description and a number of random sessions, and must leave the same three
 files: screen.txt byte for byte, state.json as parsed JSON, screen.png pixel
 for pixel with the same palette.
 
-    compare_runners.py NATIVE_RUNNER NODE_RUNNER [--random N] [--seed S] [--jobs J]
+    compare_runners.py NATIVE_RUNNER NODE_RUNNER [--random N] [--seed S] [--jobs J] [--bytes]
+
+With --bytes state.json too is compared byte for byte (two native builds).
 
 Prints one line per difference, keeps the keys and both dumps of a session
 that differs in a folder it names, and ends with "N passed, N failed"."""
@@ -87,7 +89,7 @@ def refusals(native, node, work):
     return problems
 
 
-def compare(name, text, native, node, work):
+def compare(name, text, native, node, work, exact=False):
     folder = work / name
     folder.mkdir()
     keys = folder / "keys"
@@ -105,7 +107,7 @@ def compare(name, text, native, node, work):
                 if a.exists() != b.exists():
                     problems.append(file + " written by one runner only")
                 continue
-            if file == "screen.txt":
+            if file == "screen.txt" or (exact and file == "state.json"):
                 same = a.read_bytes() == b.read_bytes()
             elif file == "state.json":
                 same = json.loads(a.read_text()) == json.loads(b.read_text())
@@ -125,6 +127,7 @@ def main():
     parser.add_argument("--random", type=int, default=300)
     parser.add_argument("--seed", type=int, default=17)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--bytes", action="store_true")
     args = parser.parse_args()
 
     sessions = fixed_sessions()
@@ -137,7 +140,7 @@ def main():
         print("refusals: " + problem)
         failed += 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        jobs = [pool.submit(compare, name, text, args.native, args.node, work)
+        jobs = [pool.submit(compare, name, text, args.native, args.node, work, args.bytes)
                 for name, text in sessions.items()]
         for job in concurrent.futures.as_completed(jobs):
             name, problems = job.result()

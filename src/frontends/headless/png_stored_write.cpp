@@ -1,7 +1,7 @@
 // The dump's picture where libpng is not at hand (the runner built for
 // Node.js): the uncompressed PNG of png_stored.
 
-#include "frontends/headless/png_stored.hpp"
+#include "frontends/png/png_stored.hpp"
 #include "frontends/headless/screen_dump.hpp"
 
 namespace wavesynth {

@@ -44,10 +44,8 @@ std::variant<std::string, ScriptRefusal> readScript(int fd, const std::string& s
         if (n < 0) return refusal(std::string("cannot read: ") + std::strerror(errno));
         if (n == 0) return text;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxScriptBytes) {
-            return refusal("longer than " + std::to_string(maxScriptBytes) +
-                           " bytes, more than a key script can be");
-        }
+        // Too long for a script: the text so far is enough to refuse it.
+        if (text.size() > maxScriptBytes) return text;
     }
 }
 
@@ -63,18 +61,11 @@ std::variant<std::string, ScriptRefusal> readScript(const std::string& name) {
 }  // namespace
 
 std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name) {
-    KeyScriptResult parsed;
-    {
-        auto text = readScript(name);
-        if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
-        parsed = parseKeyScript(std::get<std::string>(text));
-    }
-    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-        const std::string shownName = name == "-" ? "standard input" : name;
-        return ScriptRefusal{shownName + ':' + std::to_string(error->line) + ':' +
-                             std::to_string(error->column) + ": " + error->message};
-    }
-    return std::get<std::vector<Key>>(std::move(parsed));
+    auto text = readScript(name);
+    if (auto* refusal = std::get_if<ScriptRefusal>(&text)) return std::move(*refusal);
+    auto keys = keysOrRefusal(std::get<std::string>(text), name == "-" ? "standard input" : name);
+    if (auto* refusal = std::get_if<std::string>(&keys)) return ScriptRefusal{std::move(*refusal)};
+    return std::get<std::vector<Key>>(std::move(keys));
 }
 
 std::string escapedForTerminal(std::string_view text) {

@@ -52,9 +52,4 @@ void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& 
                      const RunOutcome& outcome, std::optional<DumpFault> fault = std::nullopt,
                      int pictureScale = 1);
 
-// The image with every pixel a square of factor x factor pixels (nearest
-// neighbour), for pictures on today's screens; a factor below 2 leaves it as
-// it is.
-IndexedImage magnified(IndexedImage image, int factor);
-
 }  // namespace wavesynth

@@ -20,13 +20,6 @@ int openForWriting(const std::filesystem::path& path) {
     return fd;
 }
 
-// A key whose run is written {Name*N}: one that does not stand as a
-// character of its own.
-bool runsAsName(Key key) {
-    const std::string text = keyScriptText(key);
-    return text.size() > 1 && text.front() == '{';
-}
-
 }  // namespace
 
 KeyScriptRecorder::KeyScriptRecorder(const std::filesystem::path& path)
@@ -38,7 +31,7 @@ KeyScriptRecorder::KeyScriptRecorder(int fd) : fd_(fd) {
     if (rewritable_) {
         const off_t at = ::lseek(fd_, 0, SEEK_CUR);
         rewritable_ = at >= 0;
-        end_ = at >= 0 ? at : 0;
+        start_ = end_ = at >= 0 ? at : 0;
     }
 }
 
@@ -65,18 +58,15 @@ bool KeyScriptRecorder::write(const std::string& text, std::int64_t at) {
 
 void KeyScriptRecorder::add(Key key) {
     if (error_) return;
-    if (rewritable_ && runCount_ > 0 && key == runKey_ && runCount_ < maxKeyRepeat) {
-        // The run's text only grows ({Left} to {Left*2} ...), so writing it
-        // again from its start covers what stood there.
-        const std::string text = keyScriptText(key, ++runCount_);
-        if (write(text, runStart_)) end_ = runStart_ + static_cast<std::int64_t>(text.size());
+    if (!rewritable_) {
+        const std::string text = keyScriptText(key);
+        if (write(text, end_)) end_ += static_cast<std::int64_t>(text.size());
         return;
     }
-    const std::string text = keyScriptText(key);
-    runStart_ = end_;
-    runKey_ = key;
-    runCount_ = runsAsName(key) ? 1 : 0;
-    if (write(text, end_)) end_ += static_cast<std::int64_t>(text.size());
+    const auto from = static_cast<std::int64_t>(script_.add(key));
+    const std::string& text = script_.text();
+    if (write(text.substr(static_cast<std::size_t>(from)), start_ + from))
+        end_ = start_ + static_cast<std::int64_t>(text.size());
 }
 
 Key RecordingHost::nextKey(CursorShape cursor) {

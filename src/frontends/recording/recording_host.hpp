@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogue/host.hpp"
+#include "frontends/recording/recorded_script.hpp"
 #include "pc/key.hpp"
 
 namespace wavesynth {
@@ -41,10 +42,9 @@ private:
 
     int fd_ = -1;
     bool rewritable_ = false;
-    std::int64_t end_ = 0;       // bytes in the file
-    std::int64_t runStart_ = 0;  // where the text of the run being written starts
-    Key runKey_;
-    std::uint32_t runCount_ = 0;  // 0: no run to extend
+    std::int64_t start_ = 0;  // where the script starts in the file
+    std::int64_t end_ = 0;    // bytes in the file
+    RecordedScript script_;   // what the file holds from start_ on, where it is rewritable
     std::optional<std::string> error_;
 };
 

@@ -19,12 +19,18 @@ void wavesynthShowPicture(const std::uint8_t* pixels, int width, int height);
 void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex);
 
 // The next keyboard event the page has, or 0 when it has none: the kind in
-// the low bits (pageKeyDown, pageKeyUp, pageText, pageBlur), the modifiers
+// the low bits (the kinds below, restart among them), the modifiers
 // held above them. code and key receive the event's code and key (a
 // character of text for pageText), NUL-terminated.
 int wavesynthTakeEvent(char* code, int codeSize, char* key, int keySize);
 // Returns once the page has a keyboard event.
 void wavesynthWaitForEvent();
+
+// The screen's text, its rows as lines (screenText), for assistive
+// technology.
+void wavesynthShowRows(const char* utf8);
+// One thing for a screen reader to say, after those before it.
+void wavesynthAnnounce(const char* utf8);
 
 // A square-wave tone from now on, replacing one still sounding.
 void wavesynthStartTone(int frequencyHz, double seconds);
@@ -43,6 +49,8 @@ inline constexpr int keyDown = 1;
 inline constexpr int keyUp = 2;
 inline constexpr int text = 3;
 inline constexpr int blur = 4;
+// A session opened or a restart asked for: the run ends where it is.
+inline constexpr int restart = 5;
 inline constexpr int shift = 8;
 inline constexpr int ctrl = 16;
 inline constexpr int alt = 32;

@@ -1,7 +1,12 @@
 // The page's side of the web frontend (declared in page.hpp): the canvas
 // whose pixels are the screen's, the keyboard's events queued for the
-// program, Web Audio for the tones, and the button that starts the program
-// again. Nothing runs while the program waits but the cursor's blink.
+// program, Web Audio for the tones, the screen's text and what a screen
+// reader says, and the buttons beside the screen (start again, save the
+// picture or the session, open a session, copy a link to it). Nothing runs
+// while the program waits but the cursor's blink.
+//
+// Nothing that comes from the address or a file is ever taken as HTML: it
+// becomes text (textContent) or keys.
 
 mergeInto(LibraryManager.library, {
   $WavesynthPage: {
@@ -15,6 +20,7 @@ mergeInto(LibraryManager.library, {
     wake: null,       // resumes the program waiting for an event
     restart: null,    // resumes the program waiting for the button
     ended: false,
+    personTyped: false,  // a key of the person's came in this run
     cursor: null,     // {x, y, width, height, colour} while it blinks
     cursorShown: false,
     blinkTimer: 0,
@@ -25,14 +31,185 @@ mergeInto(LibraryManager.library, {
 
     // The largest whole number of device pixels a screen pixel that fits
     // the window, at least one, the picture centred on black.
+    // The room beside the buttons, less the focus outline's.
     fit: function() {
       var page = WavesynthPage;
       var ratio = window.devicePixelRatio || 1;
+      var box = document.getElementById('box');
       var width = page.canvas.width, height = page.canvas.height;
-      var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / width,
-                                                  window.innerHeight * ratio / height)));
+      var scale = Math.max(1, Math.floor(Math.min((box.clientWidth - 8) * ratio / width,
+                                                  (box.clientHeight - 8) * ratio / height)));
       page.canvas.style.width = (width * scale / ratio) + 'px';
       page.canvas.style.height = (height * scale / ratio) + 'px';
+      page.scale = scale;
+      // The picture saved is as large as the page shows it, unless chosen.
+      var choice = document.getElementById('picture-scale');
+      if (!page.scaleChosen) choice.value = String(Math.min(scale, choice.options.length));
+    },
+
+    element: function(id) { return document.getElementById(id); },
+
+    showMessage: function(text) {
+      var message = WavesynthPage.element('message');
+      message.textContent = text || '';
+      message.hidden = !text;
+      WavesynthPage.fit();
+    },
+
+    // Hands a key script to the program for the next run: null, or why it
+    // is no key script (the runner's message, after the name given).
+    prepare: function(text, name) {
+      var size = lengthBytesUTF8(text);
+      var buffer = _malloc(size + 1), shownName = _malloc(lengthBytesUTF8(name) + 1);
+      stringToUTF8(text, buffer, size + 1);
+      stringToUTF8(name, shownName, lengthBytesUTF8(name) + 1);
+      var refused = _wavesynthPrepareKeys(buffer, size, shownName);
+      var message = refused ? UTF8ToString(refused) : null;
+      _free(buffer);
+      _free(shownName);
+      return message;
+    },
+
+    // The session in the address (#keys= and a percent-encoded key script)
+    // for the next run; a message above the screen when it cannot be typed.
+    prepareAddress: function() {
+      var page = WavesynthPage, hash = window.location.hash, message = null;
+      var unused = 'The session in the address is not typed; the program starts without it. ';
+      if (hash.indexOf('#keys=') === 0) {
+        var text = null;
+        try {
+          text = decodeURIComponent(hash.substring(6));
+        } catch (e) {
+          message = unused + '#keys: not percent-encoded UTF-8 text';
+        }
+        if (text !== null) {
+          var refused = page.prepare(text, '#keys');
+          if (refused) message = unused + refused;
+        }
+      } else {
+        page.prepare('', '#keys');
+      }
+      page.showMessage(message);
+    },
+
+    // A new run, with the keys prepared: at once when the program has
+    // ended, else where the run stands.
+    startAgain: function() {
+      var page = WavesynthPage;
+      page.events = [];
+      page.personTyped = false;
+      // How many runs the page started, for its tests.
+      page.canvas.dataset.runs = String(Number(page.canvas.dataset.runs || 0) + 1);
+      if (page.ended) {
+        page.ended = false;
+        page.canvas.dataset.state = 'running';
+        page.element('again').hidden = true;
+        page.canvas.focus();
+        if (page.restart) {
+          var restart = page.restart;
+          page.restart = null;
+          restart();
+        }
+      } else {
+        page.canvas.focus();
+        page.queue({kind: 5, code: '', key: ''});
+      }
+    },
+
+    // A session file, chosen or dropped: the program starts again and
+    // types it; one that is no key script leaves the run as it is.
+    openFile: function(file) {
+      var page = WavesynthPage;
+      if (!file) return;
+      // More than a key script can hold is not read to its end.
+      file.slice(0, 40000001).arrayBuffer().then(function(buffer) {
+        var text = new TextDecoder('utf-8').decode(buffer);
+        var refused = page.prepare(text, file.name);
+        if (refused) {
+          page.showMessage('The session was not opened: ' + refused);
+          page.announce('The session was not opened: ' + refused);
+          return;
+        }
+        page.showMessage(null);
+        page.announce('Session ' + file.name + ' opened; the program starts again.');
+        page.startAgain();
+      }, function() {
+        page.showMessage('The session was not opened: ' + file.name + ': cannot read it');
+      });
+    },
+
+    session: function() { return UTF8ToString(_wavesynthSessionScript()); },
+
+    // A file to the browser's downloads, named by the time.
+    download: function(blob, extension) {
+      var now = new Date(), two = function(n) { return (n < 10 ? '0' : '') + n; };
+      var name = 'wavesynth-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' +
+                 two(now.getDate()) + '-' + two(now.getHours()) + two(now.getMinutes()) +
+                 two(now.getSeconds()) + extension;
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+    },
+
+    // The picture as a PNG of the program's 16 colours, its rows deflated
+    // by the browser where it can (a fiftieth of the size), else stored.
+    savePicture: function() {
+      var page = WavesynthPage;
+      var scale = Number(page.element('picture-scale').value) || 1;
+      var bytes = function(at) { return HEAPU8.slice(at, at + _wavesynthPictureSize()); };
+      var save = function(png) { page.download(new Blob([png], {type: 'image/png'}), '.png'); };
+      var stored = function() { save(bytes(_wavesynthPicture(scale))); };
+      if (typeof CompressionStream === 'undefined') return stored();
+      var rows = bytes(_wavesynthPictureRows(scale));
+      var deflated = new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'));
+      new Response(deflated).arrayBuffer().then(function(zlib) {
+        var data = new Uint8Array(zlib), at = _malloc(data.length);
+        HEAPU8.set(data, at);
+        var png = bytes(_wavesynthPictureWithRows(at, data.length));
+        _free(at);
+        save(png);
+      }, stored);
+    },
+
+    saveSession: function() {
+      WavesynthPage.download(new Blob([WavesynthPage.session()], {type: 'text/plain'}), '.keys');
+    },
+
+    // The address with the session so far; copied where the browser lets
+    // the page, and shown in a field to copy by hand in any case.
+    copyLink: function() {
+      var page = WavesynthPage;
+      var link = window.location.href.split('#')[0] + '#keys=' + encodeURIComponent(page.session());
+      var field = page.element('link'), status = page.element('link-status');
+      page.element('link-box').hidden = false;
+      field.value = link;
+      status.textContent = '';
+      field.focus();
+      field.select();
+      var refused = function() {
+        status.textContent = 'The browser did not let the page copy: the link is selected ' +
+                             'in the field above, copy it from there (Ctrl+C).';
+      };
+      try {
+        navigator.clipboard.writeText(link).then(function() {
+          status.textContent = 'The link is copied.';
+        }, refused);
+      } catch (e) {
+        refused();
+      }
+    },
+
+    // One thing for a screen reader to say; the last hundred are kept.
+    announce: function(text) {
+      var spoken = WavesynthPage.element('spoken');
+      var line = document.createElement('p');
+      line.textContent = text;
+      spoken.appendChild(line);
+      while (spoken.childNodes.length > 100) spoken.removeChild(spoken.firstChild);
     },
 
     drawCursor: function(shown) {
@@ -121,7 +298,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  wavesynthPageStart__deps: ['$WavesynthPage'],
+  wavesynthPageStart__deps: ['$WavesynthPage', 'malloc', 'free'],
   wavesynthPageStart: function(paletteRgb) {
     var page = WavesynthPage;
     page.canvas = document.getElementById('screen');
@@ -141,48 +318,111 @@ mergeInto(LibraryManager.library, {
              (e.getModifierState && e.getModifierState('AltGraph') ? 64 : 0) |
              (e.repeat ? 128 : 0);
     };
-    window.addEventListener('keydown', function(e) {
-      if (page.ended) return;  // the button's keys
+    var canvas = page.canvas;
+    // Every key is the program's while the screen has the focus, but
+    // Ctrl+Shift+L, which a PC keyboard gives as Ctrl+L: it leaves the
+    // screen for the buttons (there is no keyboard trap).
+    canvas.addEventListener('keydown', function(e) {
+      if (page.ended) return;
+      if (e.ctrlKey && e.shiftKey && !e.altKey && !e.metaKey && e.code === 'KeyL') {
+        e.preventDefault();
+        var first = document.querySelector('#side button:not([hidden])');
+        if (first) first.focus();
+        return;
+      }
       // The system's own shortcuts; Ctrl+Shift+V pastes.
       if (e.metaKey || (e.ctrlKey && e.shiftKey && e.code === 'KeyV')) return;
       e.preventDefault();
       page.openAudio();
+      page.personTyped = true;
       page.queue({kind: 1 | modifiers(e), code: e.code || '', key: e.key || ''});
     });
-    window.addEventListener('keyup', function(e) {
+    canvas.addEventListener('keyup', function(e) {
       if (page.ended || e.metaKey) return;
       e.preventDefault();
       page.queue({kind: 2 | modifiers(e), code: e.code || '', key: e.key || ''});
     });
-    window.addEventListener('paste', function(e) {
-      if (page.ended) return;
+    document.addEventListener('paste', function(e) {
+      if (page.ended || document.activeElement !== canvas) return;
       e.preventDefault();
       var text = (e.clipboardData || window.clipboardData).getData('text') || '';
+      page.personTyped = true;
       for (var c of text.replace(/\r\n?/g, '\n')) {
         // A line break in pasted text is Enter.
         if (c === '\n') page.queue({kind: 1, code: 'Enter', key: 'Enter'});
         else page.queue({kind: 3, code: '', key: c});
       }
     });
-    window.addEventListener('blur', function() { page.queue({kind: 4, code: '', key: ''}); });
+    canvas.addEventListener('blur', function() { page.queue({kind: 4, code: '', key: ''}); });
+    // A click anywhere about the screen gives it the keyboard.
+    page.element('stage').addEventListener('mousedown', function(e) {
+      if (e.target !== canvas && !page.ended) { e.preventDefault(); canvas.focus(); }
+    });
     window.addEventListener('resize', page.fit);
 
-    var button = document.getElementById('again');
-    button.addEventListener('click', function() {
-      if (!page.ended) return;
-      page.ended = false;
-      page.canvas.dataset.state = 'running';
-      page.events = [];
-      button.hidden = true;
-      page.canvas.focus();
-      if (page.restart) {
-        var restart = page.restart;
-        page.restart = null;
-        restart();
-      }
+    // The address's session again, unless it ended the program by itself
+    // before the person typed a key: then a run of its own.
+    page.element('again').addEventListener('click', function() {
+      if (page.personTyped) page.prepareAddress();
+      else page.prepare('', '#keys');
+      page.startAgain();
     });
+    page.element('save-picture').addEventListener('click', page.savePicture);
+    page.element('picture-scale').addEventListener('change', function() { page.scaleChosen = true; });
+    page.element('save-session').addEventListener('click', page.saveSession);
+    var chooser = page.element('session-file');
+    page.element('open-session').addEventListener('click', function() { chooser.click(); });
+    chooser.addEventListener('change', function() {
+      page.openFile(chooser.files[0]);
+      chooser.value = '';
+    });
+    page.element('copy-link').addEventListener('click', page.copyLink);
+    // A file dropped anywhere on the page is a session to open.
+    var carriesFiles = function(e) {
+      return e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0;
+    };
+    document.addEventListener('dragover', function(e) {
+      if (!carriesFiles(e)) return;
+      e.preventDefault();
+      e.dataTransfer.dropEffect = 'copy';
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', function(e) {
+      if (!e.relatedTarget) document.body.classList.remove('dropping');
+    });
+    document.addEventListener('drop', function(e) {
+      document.body.classList.remove('dropping');
+      if (!carriesFiles(e)) return;
+      e.preventDefault();
+      page.openFile(e.dataTransfer.files[0]);
+    });
+    // Another session in the address (a link followed in the same tab).
+    window.addEventListener('hashchange', function() {
+      page.prepareAddress();
+      page.startAgain();
+    });
+
+    var rows = page.element('rows');
+    for (var row = 0; row < 30; ++row) rows.appendChild(document.createElement('div'));
+    page.prepareAddress();
     page.fit();
+    canvas.focus();
   },
+
+  wavesynthShowRows__deps: ['$WavesynthPage'],
+  wavesynthShowRows: function(utf8) {
+    var lines = UTF8ToString(utf8).split('\n');
+    var rows = WavesynthPage.element('rows').children;
+    for (var i = 0; i < rows.length; ++i) {
+      var shown = i < lines.length - 1;
+      var text = shown ? lines[i].replace(/ +$/, '') : '';
+      if (rows[i].textContent !== text) rows[i].textContent = text;
+      rows[i].hidden = !shown;
+    }
+  },
+
+  wavesynthAnnounce__deps: ['$WavesynthPage'],
+  wavesynthAnnounce: function(utf8) { WavesynthPage.announce(UTF8ToString(utf8)); },
 
   wavesynthShowPicture__deps: ['$WavesynthPage'],
   wavesynthShowPicture: function(pixels, width, height) {
@@ -259,9 +499,10 @@ mergeInto(LibraryManager.library, {
     page.ended = true;
     page.canvas.dataset.state = 'ended';
     page.events = [];
-    var button = document.getElementById('again');
+    var button = page.element('again');
     button.title = 'The program ended with exit status ' + exitStatus;
     button.hidden = false;
+    page.announce('The program has ended.');
     button.focus();
   },
 

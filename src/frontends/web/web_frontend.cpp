@@ -1,31 +1,109 @@
 #include "frontends/web/web_frontend.hpp"
 
+#include <emscripten.h>
+
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "dialogue/program.hpp"
+#include "frontends/png/png_stored.hpp"
 #include "frontends/web/page.hpp"
 #include "frontends/web/web_host.hpp"
+#include "pc/key_script.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
-void runInBrowser() {
+namespace {
+
+// The keys the next run types ahead: a prepared session's.
+std::vector<Key> preparedKeys;
+// The run in progress, or the one that ended and waits for the button.
+WebHost* currentHost = nullptr;
+
+}  // namespace
+
+[[noreturn]] void runInBrowser() {
     std::array<std::uint8_t, 48> palette{};
     for (std::size_t i = 0; i < standardPalette.size(); ++i) {
         palette[3 * i] = standardPalette[i].red;
         palette[3 * i + 1] = standardPalette[i].green;
         palette[3 * i + 2] = standardPalette[i].blue;
     }
+    // The page prepares the session of its address here.
     wavesynthPageStart(palette.data());
     for (;;) {
         DisplaySurface surface;
-        WebHost host(surface);
-        const int status = runProgram(surface, host);
-        host.showEnd(status);
-        wavesynthProgramEnded(status);
-        wavesynthWaitForRestart();
+        WebHost host(surface, preparedKeys);
+        currentHost = &host;
+        try {
+            const int status = runProgram(surface, host);
+            host.showEnd(status);
+            wavesynthProgramEnded(status);
+            wavesynthWaitForRestart();
+        } catch (const RunAborted&) {
+            // A session opened: the run ends where it is.
+        }
+        currentHost = nullptr;
     }
 }
 
 }  // namespace wavesynth
+
+using namespace wavesynth;
+
+// What the page asks of the program, between its waits.
+extern "C" {
+
+// The keys of a key script (UTF-8, size bytes) for the next run, which the
+// page then starts; or, when it is no key script, the runner's message
+// naming it, and the next run types nothing ahead.
+EMSCRIPTEN_KEEPALIVE const char* wavesynthPrepareKeys(const char* utf8, int size,
+                                                      const char* name) {
+    static std::string message;
+    auto keys = keysOrRefusal(std::string_view(utf8, static_cast<std::size_t>(size)), name);
+    preparedKeys.clear();
+    if (auto* refusal = std::get_if<std::string>(&keys)) {
+        message = std::move(*refusal);
+        return message.c_str();
+    }
+    preparedKeys = std::get<std::vector<Key>>(std::move(keys));
+    return nullptr;
+}
+
+// Every key read so far in this run, as a key script.
+EMSCRIPTEN_KEEPALIVE const char* wavesynthSessionScript() {
+    return currentHost ? currentHost->session().c_str() : "";
+}
+
+// The picture the canvas shows as a PNG, each pixel a square of scale
+// pixels: wavesynthPictureRows takes the picture and gives its rows to be
+// compressed, wavesynthPictureWithRows the PNG with them compressed, and
+// wavesynthPicture the PNG with them stored as they are; each result is
+// wavesynthPictureSize bytes, kept until the next call.
+namespace {
+IndexedImage picture;
+Bytes pictureBytes;
+}  // namespace
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureRows(int scale) {
+    picture = currentHost ? magnified(currentHost->shownPicture(), scale) : IndexedImage{};
+    pictureBytes = pngRows(picture);
+    return pictureBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPictureWithRows(const std::uint8_t* zlib,
+                                                                  int size) {
+    pictureBytes = pngWithRows(picture, Bytes(zlib, zlib + size));
+    return pictureBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPicture(int scale) {
+    picture = currentHost ? magnified(currentHost->shownPicture(), scale) : IndexedImage{};
+    pictureBytes = storedPng(picture);
+    return pictureBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int wavesynthPictureSize() { return static_cast<int>(pictureBytes.size()); }
+}

@@ -15,6 +15,11 @@ double secondsOf(double durationTicks) { return std::max(0.0, durationTicks) / t
 
 }  // namespace
 
+WebHost::WebHost(const DisplaySurface& surface, const std::vector<Key>& typedAhead)
+    : surface_(surface) {
+    keys_.keys().assign(typedAhead.begin(), typedAhead.end());
+}
+
 void WebHost::takeEvents() {
     char code[64];
     char key[64];
@@ -34,6 +39,7 @@ void WebHost::takeEvents() {
         case page::keyUp: keys_.keyUp(code); break;
         case page::text: keys_.text(key); break;
         case page::blur: keys_.focusLost(); break;
+        case page::restart: restart_ = true; break;
         default: break;
         }
     }
@@ -41,8 +47,9 @@ void WebHost::takeEvents() {
 
 void WebHost::showPicture() {
     if (shownOnce_ && shownVersion_ == surface_.version()) return;
-    const IndexedImage picture = screenImage(surface_);
-    wavesynthShowPicture(picture.pixels.data(), picture.width, picture.height);
+    shown_ = screenImage(surface_);
+    wavesynthShowPicture(shown_.pixels.data(), shown_.width, shown_.height);
+    wavesynthShowRows(screenText(surface_).c_str());
     shownOnce_ = true;
     shownVersion_ = surface_.version();
 }
@@ -68,20 +75,34 @@ void WebHost::showCursor(CursorShape cursor) {
                         DisplaySurface::cellWidth, lines, ink);
 }
 
+// What changed since the screen reader was last told, as lines, the
+// prompt and the reply typed.
+void WebHost::tellChanges(CursorShape cursor) {
+    if (toldVersion_ == surface_.version() && toldCursor_ == cursor) return;
+    toldVersion_ = surface_.version();
+    toldCursor_ = cursor;
+    for (const std::string& line : reading_.update(
+             screenRows(screenText(surface_)), surface_.cursor(), cursor != CursorShape::Hidden))
+        wavesynthAnnounce(line.c_str());
+}
+
 Key WebHost::nextKey(CursorShape cursor) {
     takeEvents();
     auto& queue = keys_.keys();
-    while (queue.empty()) {
+    while (queue.empty() && !restart_) {
         // Keys typed ahead are read without showing each step between them:
         // the page would show none of them before the program waits.
         showPicture();
         showCursor(cursor);
+        tellChanges(cursor);
         wavesynthWaitForEvent();
         takeEvents();
     }
+    if (restart_) throw RunAborted{};
     if (cursor != CursorShape::Hidden) wavesynthShowCursor(0, 0, 0, 0, 0);
     const Key key = queue.front();
     queue.pop_front();
+    session_.add(key);
     return key;
 }
 
@@ -94,17 +115,27 @@ void WebHost::startTone(int frequencyHz, double durationTicks) {
     wavesynthStartTone(frequencyHz, secondsOf(durationTicks));
 }
 
-void WebHost::ringBell() { wavesynthRingBell(bellFrequencyHz, secondsOf(bellDurationTicks)); }
+// The bell answers a key refused: a screen reader says so after what the
+// screen showed then.
+void WebHost::ringBell() {
+    wavesynthRingBell(bellFrequencyHz, secondsOf(bellDurationTicks));
+    tellChanges(toldCursor_);
+    wavesynthAnnounce("Bell: key refused");
+}
 
 void WebHost::pause(std::chrono::milliseconds duration) {
     // What the program printed before it paused shows during the pause.
     showPicture();
+    tellChanges(CursorShape::Hidden);
     emscripten_sleep(
         static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(0, duration.count())));
 }
 
 void WebHost::showEnd(int exitStatus) {
-    if (exitStatus != 0 || broke_) showPicture();
+    if (exitStatus != 0 || broke_) {
+        showPicture();
+        tellChanges(CursorShape::Hidden);
+    }
     wavesynthShowCursor(0, 0, 0, 0, 0);
 }
 

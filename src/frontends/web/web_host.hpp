@@ -2,22 +2,29 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "dialogue/host.hpp"
+#include "frontends/recording/recorded_script.hpp"
+#include "frontends/web/screen_reading.hpp"
 #include "frontends/web/web_keys.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
 // The Host of a run in a web page. Keys come from the page's keyboard
-// events, queued in the order typed; the canvas shows the display surface
-// whenever the program waits, and waiting suspends the program until the
-// page has an event, so that a page at a prompt does nothing but blink the
-// cursor.
+// events, queued in the order typed, after the keys of a prepared session;
+// the canvas shows the display surface whenever the program waits, and
+// waiting suspends the program until the page has an event, so that a page
+// at a prompt does nothing but blink the cursor. Every key read is kept as
+// a key script, and what changed on the screen is told to a screen reader.
 class WebHost final : public Host {
 public:
-    explicit WebHost(const DisplaySurface& surface) : surface_(surface) {}
+    // The keys are typed ahead, before any the page gives.
+    WebHost(const DisplaySurface& surface, const std::vector<Key>& typedAhead);
 
+    // Throws RunAborted once the page asks for a new run.
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
     void startTone(int frequencyHz, double durationTicks) override;
@@ -29,16 +36,29 @@ public:
     // go back to the system, and the page keeps what it showed last.
     void showEnd(int exitStatus);
 
+    // Every key read so far, as a recording of the run writes it.
+    const std::string& session() const { return session_.text(); }
+    // The picture the canvas shows, without the cursor; the screen itself
+    // where it has shown none (a session typed ahead that ended).
+    IndexedImage shownPicture() const { return shownOnce_ ? shown_ : screenImage(surface_); }
+
 private:
     void takeEvents();
     void showPicture();
     void showCursor(CursorShape cursor);
+    void tellChanges(CursorShape cursor);
 
     const DisplaySurface& surface_;
     WebKeyTranslator keys_;
     bool shownOnce_ = false;
     std::uint64_t shownVersion_ = 0;
+    IndexedImage shown_;
     bool broke_ = false;
+    bool restart_ = false;
+    RecordedScript session_;
+    ScreenReading reading_;
+    std::uint64_t toldVersion_ = 0;
+    CursorShape toldCursor_ = CursorShape::Hidden;
 };
 
 }  // namespace wavesynth

@@ -1,4 +1,4 @@
-#include "frontends/headless/png_stored.hpp"
+#include "frontends/png/png_stored.hpp"
 
 #include <gtest/gtest.h>
 

@@ -99,10 +99,46 @@ RunnerCase folderAt(const char* what, std::string name) {
             "k out", 1, "wavesynth-replay: out/" + name + ": cannot replace: Is a directory"};
 }
 
-TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
-    std::string tenMillion;
-    for (int i = 0; i < 100; ++i) tenMillion += "{a*100000}";
+// Runs each case in a scratch folder and checks its status, its message and
+// what it leaves.
+template <std::size_t N>
+void runCases(const RunnerCase (&cases)[N]) {
+    const fs::path scratch =
+        fs::temp_directory_path() / ("wavesynth-replay-test-" + std::to_string(::getpid()));
+    for (const RunnerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.limit.empty() && sanitized && c.exitStatus != 0) continue;
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        c.setUp(scratch);
+        const auto before = entries(scratch / "out");
 
+        const std::string limit = c.limit.empty() || sanitized ? "" : "ulimit -v " + c.limit + "; ";
+        const std::string command = "cd '" + scratch.string() + "' && " + limit + "'" +
+                                    WAVESYNTH_REPLAY + "' " + c.arguments + " 2>errors";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << command;
+
+        const std::string errors = readFile(scratch / "errors");
+        if (c.message.empty()) {
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+            EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+            for (const char byte : errors.substr(0, errors.size() - 1))
+                EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << errors;
+        }
+        if (c.check) {
+            c.check(scratch);
+        } else {
+            EXPECT_EQ(entries(scratch / "out"), before);
+        }
+    }
+    fs::remove_all(scratch);
+}
+
+TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
     const auto with = [](std::function<void(const fs::path&)> more) {
         return [more](const fs::path& dir) {
             earlierDump(dir);
@@ -163,6 +199,21 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
              fs::create_directories(dir / hostileName / "state.json");
          }),
          "k '" + hostileName + "'", 1, shown + "/state.json: cannot replace: Is a directory"},
+    };
+    runCases(cases);
+}
+
+TEST(ReplayCommand, StaysWithinItsMemory) {
+#if defined(WAVESYNTH_EMULATED)
+    GTEST_SKIP() << "under an emulator ulimit -v limits the emulator's own address space, "
+                    "which holds far more than the program's memory: no limit can be shown";
+#endif
+    std::string tenMillion;
+    for (int i = 0; i < 100; ++i) tenMillion += "{a*100000}";
+    const auto file = [](const fs::path& name, std::string text) {
+        return [name, text](const fs::path& dir) { writeFile(dir / name, text); };
+    };
+    const RunnerCase cases[] = {
         {"ten million keys, within 1 GiB", file("ten", tenMillion), "ten out", 0, "",
          [](const fs::path& dir) {
              // 255 characters fill the reply; every other key rings the bell:
@@ -189,40 +240,7 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
         {"out of memory", file("ten", tenMillion), "ten out", 1, "wavesynth-replay: out of memory",
          nullptr, "30000"},
     };
-
-    const fs::path scratch =
-        fs::temp_directory_path() / ("wavesynth-replay-test-" + std::to_string(::getpid()));
-    for (const RunnerCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (!c.limit.empty() && sanitized && c.exitStatus != 0) continue;
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-        c.setUp(scratch);
-        const auto before = entries(scratch / "out");
-
-        const std::string limit = c.limit.empty() || sanitized ? "" : "ulimit -v " + c.limit + "; ";
-        const std::string command = "cd '" + scratch.string() + "' && " + limit + "'" +
-                                    WAVESYNTH_REPLAY + "' " + c.arguments + " 2>errors";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << command;
-        EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << command;
-
-        const std::string errors = readFile(scratch / "errors");
-        if (c.message.empty()) {
-            EXPECT_EQ(errors, "");
-        } else {
-            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-            EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
-            for (const char byte : errors.substr(0, errors.size() - 1))
-                EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << errors;
-        }
-        if (c.check) {
-            c.check(scratch);
-        } else {
-            EXPECT_EQ(entries(scratch / "out"), before);
-        }
-    }
-    fs::remove_all(scratch);
+    runCases(cases);
 }
 
 TEST(ReplayCommand, MessagesShowControlCharactersEscaped) {

@@ -58,11 +58,15 @@ TEST(KeyScriptRecorder, WritesEachKeyAsItComes) {
     const fs::path path = scratchFile("keys");
     {
         KeyScriptRecorder recorder(path);
+        RecordedScript inMemory;  // the page's record: the same text
         std::vector<Key> soFar;
         for (const Key key : keys) {
             recorder.add(key);
+            const std::size_t from = inMemory.add(key);
             soFar.push_back(key);
             EXPECT_EQ(fileText(path), keyScriptText(soFar)) << describe(soFar);
+            EXPECT_EQ(inMemory.text(), fileText(path)) << describe(soFar);
+            EXPECT_LE(from, inMemory.text().size());
         }
         EXPECT_EQ(fileText(path), "{Left*3}100\n{Left}{Shift*2}{Ctrl+C}");
         EXPECT_FALSE(recorder.error());
@@ -85,11 +89,16 @@ TEST(KeyScriptRecorder, WritesEachKeyAsItComes) {
 
 TEST(KeyScriptRecorder, ARunPastTheLongestCountStartsAnother) {
     const fs::path path = scratchFile("run");
+    RecordedScript inMemory;
     {
         KeyScriptRecorder recorder(path);
-        for (std::uint32_t i = 0; i < maxKeyRepeat + 2; ++i) recorder.add(left);
+        for (std::uint32_t i = 0; i < maxKeyRepeat + 2; ++i) {
+            recorder.add(left);
+            inMemory.add(left);
+        }
     }
     EXPECT_EQ(fileText(path), "{Left*100000}{Left*2}");
+    EXPECT_EQ(inMemory.text(), fileText(path));
     fs::remove(path);
 }
 

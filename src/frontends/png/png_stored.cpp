@@ -1,4 +1,4 @@
-#include "frontends/headless/png_stored.hpp"
+#include "frontends/png/png_stored.hpp"
 
 #include <algorithm>
 #include <array>
@@ -71,18 +71,9 @@ Bytes storedZlib(const Bytes& raw) {
 
 }  // namespace
 
-Bytes storedPng(const IndexedImage& image) {
+Bytes pngRows(const IndexedImage& image) {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
-
-    Bytes header;
-    putBigEndian(header, static_cast<std::uint32_t>(width));
-    putBigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
-
-    Bytes palette;
-    for (const Rgb& c : standardPalette) palette.insert(palette.end(), {c.red, c.green, c.blue});
-
     // Each row after its filter byte, 0 (none).
     Bytes raw;
     raw.reserve((width + 1) * height);
@@ -91,13 +82,28 @@ Bytes storedPng(const IndexedImage& image) {
         const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
         raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(width));
     }
+    return raw;
+}
+
+Bytes pngWithRows(const IndexedImage& image, const Bytes& zlib) {
+    Bytes header;
+    putBigEndian(header, static_cast<std::uint32_t>(image.width));
+    putBigEndian(header, static_cast<std::uint32_t>(image.height));
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
+
+    Bytes palette;
+    for (const Rgb& c : standardPalette) palette.insert(palette.end(), {c.red, c.green, c.blue});
 
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(png, "IHDR", header);
     putChunk(png, "PLTE", palette);
-    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});
     return png;
+}
+
+Bytes storedPng(const IndexedImage& image) {
+    return pngWithRows(image, storedZlib(pngRows(image)));
 }
 
 }  // namespace wavesynth
