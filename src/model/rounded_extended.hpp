@@ -29,6 +29,9 @@
 
 namespace wavesynth {
 
+// The operations are called, not copied into every caller: a smaller page.
+#define WAVESYNTH_OUT_OF_LINE [[gnu::noinline]]
+
 namespace rounded_extended_detail {
 __extension__ typedef unsigned __int128 U128;
 // std::bit_cast, which not every standard library here has.
@@ -206,7 +209,7 @@ private:
     // step below the normal range, to infinity above it. A lowest bit of m
     // that stands for bits shifted out must lie below bit 63 once m's top
     // bit is moved to bit 127.
-    static constexpr RoundedExtended rounded(bool negative, int exponent, U128 m) {
+    WAVESYNTH_OUT_OF_LINE static constexpr RoundedExtended rounded(bool negative, int exponent, U128 m) {
         const int zeros = leadingZeros(m);
         m <<= zeros;
         exponent -= zeros;
@@ -262,7 +265,7 @@ private:
     // To an IEEE single or double, rounded once, to nearest with ties to
     // even, to its subnormals and to infinity.
     template <class Bits, int fractionBits, int formatBias, int exponentBits>
-    Bits toIeee() const {
+    WAVESYNTH_OUT_OF_LINE Bits toIeee() const {
         constexpr int totalBits = sizeof(Bits) * 8;
         constexpr Bits maxField = (Bits{1} << exponentBits) - 1;
         const Bits sign = static_cast<Bits>(isNegative() ? 1 : 0) << (totalBits - 1);
@@ -295,7 +298,7 @@ private:
         return sign | (bits >= (maxField << fractionBits) ? maxField << fractionBits : bits);
     }
 
-    static RoundedExtended fromWide(Wide value) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended fromWide(Wide value) {
         const auto words = rounded_extended_detail::bitCast<std::array<std::uint64_t, 2>>(value);
         const bool negative = (words[1] >> 63) != 0;
         const int field = static_cast<int>((words[1] >> 48) & maxExponent);
@@ -312,13 +315,13 @@ private:
         return rounded(negative, field, (fraction | (U128{1} << 112)) << 15);
     }
 
-    static bool less(RoundedExtended a, RoundedExtended b) {
+    WAVESYNTH_OUT_OF_LINE static bool less(RoundedExtended a, RoundedExtended b) {
         if (a.isNan() || b.isNan() || (a.isZero() && b.isZero())) return false;
         if (a.isNegative() != b.isNegative()) return a.isNegative();
         return a.isNegative() ? b.size() < a.size() : a.size() < b.size();
     }
 
-    static RoundedExtended sum(RoundedExtended a, RoundedExtended b) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended sum(RoundedExtended a, RoundedExtended b) {
         if (a.biasedExponent() == maxExponent || b.biasedExponent() == maxExponent) {
             if (a.isNan() || b.isNan()) return nanOf(a, b);
             if (a.isInfinite() && b.isInfinite())
@@ -342,7 +345,7 @@ private:
         return rounded(a.isNegative(), a.scale() + 2, difference);
     }
 
-    static RoundedExtended product(RoundedExtended a, RoundedExtended b) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended product(RoundedExtended a, RoundedExtended b) {
         const bool negative = a.isNegative() != b.isNegative();
         if (a.biasedExponent() == maxExponent || b.biasedExponent() == maxExponent) {
             if (a.isNan() || b.isNan()) return nanOf(a, b);
@@ -354,7 +357,7 @@ private:
                        fullProduct(a.significand_, b.significand_));
     }
 
-    static RoundedExtended quotient(RoundedExtended a, RoundedExtended b) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended quotient(RoundedExtended a, RoundedExtended b) {
         const bool negative = a.isNegative() != b.isNegative();
         if (a.biasedExponent() == maxExponent || b.biasedExponent() == maxExponent) {
             if (a.isNan() || b.isNan()) return nanOf(a, b);
@@ -382,7 +385,7 @@ private:
 
     // Rounded once: a root is never halfway between two 64-bit numbers (its
     // square would need 129 bits).
-    static RoundedExtended root(RoundedExtended a) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended root(RoundedExtended a) {
         if (a.isNan()) return quiet(a);
         if (a.isZero()) return a;
         if (a.isNegative()) return defaultNan();
@@ -432,7 +435,7 @@ private:
 
     // Sine or cosine. An angle of at least 2^31 in size (beyond the
     // program's own, which faults there) is left to the binary128 library.
-    static RoundedExtended wave(RoundedExtended a, bool cosine) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended wave(RoundedExtended a, bool cosine) {
         const int e = a.biasedExponent();
         if (e >= bias + 31) return fromWide(cosine ? Library::cosine(a.wide()) : Library::sine(a.wide()));
         // Below 2^-33 the sine rounds to the angle, the cosine to 1.
@@ -523,7 +526,7 @@ private:
 
     // The nearest whole number, halves to the even one, or the greatest
     // whole number not above a; its sign is a's.
-    static RoundedExtended whole(RoundedExtended a, bool nearest) {
+    WAVESYNTH_OUT_OF_LINE static RoundedExtended whole(RoundedExtended a, bool nearest) {
         const int e = a.biasedExponent();
         if (e == maxExponent) return a.isNan() ? quiet(a) : a;
         if (e >= bias + 63 || a.isZero()) return a;
@@ -548,3 +551,5 @@ private:
 };
 
 }  // namespace wavesynth
+
+#undef WAVESYNTH_OUT_OF_LINE

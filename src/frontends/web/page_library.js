@@ -13,9 +13,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     image: null,      // the picture's pixels, as the canvas shows them
-    pixels: null,     // the same, one 32-bit word a pixel
-    palette: null,    // the 16 colours as such words
-    colours: [],      // and as CSS colours
+    colours: [],      // the 16 colours as CSS colours
     events: [],       // keyboard events the program has not taken
     wake: null,       // resumes the program waiting for an event
     restart: null,    // resumes the program waiting for the button
@@ -303,15 +301,11 @@ mergeInto(LibraryManager.library, {
     var page = WavesynthPage;
     page.canvas = document.getElementById('screen');
     page.context = page.canvas.getContext('2d', {alpha: false});
-    var words = new Uint32Array(16);
-    var bytes = new Uint8Array(words.buffer);
     for (var i = 0; i < 16; ++i) {
       var r = HEAPU8[paletteRgb + 3 * i], g = HEAPU8[paletteRgb + 3 * i + 1],
           b = HEAPU8[paletteRgb + 3 * i + 2];
-      bytes.set([r, g, b, 255], 4 * i);
       page.colours.push('rgb(' + r + ',' + g + ',' + b + ')');
     }
-    page.palette = words;
 
     var modifiers = function(e) {
       return (e.shiftKey ? 8 : 0) | (e.ctrlKey ? 16 : 0) | (e.altKey ? 32 : 0) |
@@ -425,20 +419,22 @@ mergeInto(LibraryManager.library, {
   wavesynthAnnounce: function(utf8) { WavesynthPage.announce(UTF8ToString(utf8)); },
 
   wavesynthShowPicture__deps: ['$WavesynthPage'],
-  wavesynthShowPicture: function(pixels, width, height) {
+  wavesynthShowPicture: function(pixels, width, height, firstRow, rowCount) {
     var page = WavesynthPage;
     page.stopCursor();
     if (!page.image || page.canvas.width !== width || page.canvas.height !== height) {
       page.canvas.width = width;
       page.canvas.height = height;
       page.image = page.context.createImageData(width, height);
-      page.pixels = new Uint32Array(page.image.data.buffer);
       page.fit();
+      firstRow = 0;
+      rowCount = height;
     }
-    var from = HEAPU8.subarray(pixels, pixels + width * height);
-    var to = page.pixels, palette = page.palette;
-    for (var i = 0; i < from.length; ++i) to[i] = palette[from[i] & 15];
-    page.context.putImageData(page.image, 0, 0);
+    if (rowCount <= 0) return;
+    // Only the band that changed is copied and painted.
+    var from = 4 * width * firstRow, to = from + 4 * width * rowCount;
+    page.image.data.set(HEAPU8.subarray(pixels + from, pixels + to), from);
+    page.context.putImageData(page.image, 0, 0, 0, firstRow, width, rowCount);
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -53,6 +54,10 @@ private:
     bool shownOnce_ = false;
     std::uint64_t shownVersion_ = 0;
     IndexedImage shown_;
+    // The canvas's pixels as it holds them, one word a pixel, and the
+    // palette's colours as such words.
+    std::vector<std::uint32_t> canvasWords_;
+    std::array<std::uint32_t, 16> paletteWords_{};
     bool broke_ = false;
     bool restart_ = false;
     RecordedScript session_;
