@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
   $WavesynthPage: {
     canvas: null,
     context: null,
-    image: null,      // the picture's pixels, as the canvas shows them
+    picture: null,    // where the program keeps the pixels the canvas shows
+    imageView: null,  // and those pixels as an ImageData
     colours: [],      // the 16 colours as CSS colours
     events: [],       // keyboard events the program has not taken
     wake: null,       // resumes the program waiting for an event
@@ -210,6 +211,17 @@ mergeInto(LibraryManager.library, {
       while (spoken.childNodes.length > 100) spoken.removeChild(spoken.firstChild);
     },
 
+    // The program's pixels as an ImageData, without a copy; made again
+    // when the program's memory has grown (which makes a new buffer).
+    image: function() {
+      var page = WavesynthPage, p = page.picture;
+      if (!page.imageView || page.imageView.data.buffer !== HEAPU8.buffer) {
+        page.imageView = new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, p.pixels, 4 * p.width * p.height), p.width, p.height);
+      }
+      return page.imageView;
+    },
+
     drawCursor: function(shown) {
       var page = WavesynthPage, c = page.cursor;
       if (!c) return;
@@ -217,7 +229,7 @@ mergeInto(LibraryManager.library, {
         page.context.fillStyle = page.colours[c.colour];
         page.context.fillRect(c.x, c.y, c.width, c.height);
       } else {
-        page.context.putImageData(page.image, 0, 0, c.x, c.y, c.width, c.height);
+        page.context.putImageData(page.image(), 0, 0, c.x, c.y, c.width, c.height);
       }
       page.cursorShown = shown;
     },
@@ -422,26 +434,24 @@ mergeInto(LibraryManager.library, {
   wavesynthShowPicture: function(pixels, width, height, firstRow, rowCount) {
     var page = WavesynthPage;
     page.stopCursor();
-    if (!page.image || page.canvas.width !== width || page.canvas.height !== height) {
+    if (!page.picture || page.canvas.width !== width || page.canvas.height !== height) {
       page.canvas.width = width;
       page.canvas.height = height;
-      page.image = page.context.createImageData(width, height);
       page.fit();
       firstRow = 0;
       rowCount = height;
     }
-    if (rowCount <= 0) return;
-    // Only the band that changed is copied and painted.
-    var from = 4 * width * firstRow, to = from + 4 * width * rowCount;
-    page.image.data.set(HEAPU8.subarray(pixels + from, pixels + to), from);
-    page.context.putImageData(page.image, 0, 0, 0, firstRow, width, rowCount);
+    page.picture = {pixels: pixels, width: width, height: height};
+    page.imageView = null;
+    // Only the band that changed is painted.
+    if (rowCount > 0) page.context.putImageData(page.image(), 0, 0, 0, firstRow, width, rowCount);
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],
   wavesynthShowCursor: function(x, y, width, height, colourIndex) {
     var page = WavesynthPage;
     page.stopCursor();
-    if (width <= 0 || !page.image) return;
+    if (width <= 0 || !page.picture) return;
     page.cursor = {x: x, y: y, width: width, height: height, colour: colourIndex & 15};
     page.drawCursor(true);
     // Shown and hidden in turn, about as a PC's display blinks it.

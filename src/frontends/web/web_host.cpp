@@ -13,6 +13,14 @@ namespace {
 
 double secondsOf(double durationTicks) { return std::max(0.0, durationTicks) / ticksPerSecond; }
 
+// The canvas's pixels as the page shows them, one word a pixel, kept for
+// the page (which paints the cursor's cell back from them) from run to run.
+std::vector<std::uint32_t>& canvasWords() {
+    static std::vector<std::uint32_t> words(std::size_t{DisplaySurface::width} *
+                                            DisplaySurface::height);
+    return words;
+}
+
 }  // namespace
 
 WebHost::WebHost(const DisplaySurface& surface, const std::vector<Key>& typedAhead)
@@ -69,10 +77,11 @@ void WebHost::showPicture() {
         while (first < height && sameRow(first)) ++first;
         while (end > first && sameRow(end - 1)) --end;
     }
-    if (canvasWords_.size() != width * height) canvasWords_.assign(width * height, 0);
+    std::vector<std::uint32_t>& words = canvasWords();
+    if (words.size() < width * height) words.resize(width * height);
     for (std::size_t i = first * width; i < end * width; ++i)
-        canvasWords_[i] = paletteWords_[picture.pixels[i] & 15U];
-    wavesynthShowPicture(canvasWords_.data(), picture.width, picture.height,
+        words[i] = paletteWords_[picture.pixels[i] & 15U];
+    wavesynthShowPicture(words.data(), picture.width, picture.height,
                          static_cast<int>(first), static_cast<int>(end - first));
     shown_ = std::move(picture);
     wavesynthShowRows(screenText(surface_).c_str());
@@ -138,6 +147,9 @@ void WebHost::discardTypeAhead() {
 }
 
 void WebHost::startTone(int frequencyHz, double durationTicks) {
+    // What the tone goes with (a graph's beep) shows as it starts, before the
+    // page sets the tone up.
+    showPicture();
     wavesynthStartTone(frequencyHz, secondsOf(durationTicks));
 }
 

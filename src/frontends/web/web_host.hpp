@@ -54,9 +54,7 @@ private:
     bool shownOnce_ = false;
     std::uint64_t shownVersion_ = 0;
     IndexedImage shown_;
-    // The canvas's pixels as it holds them, one word a pixel, and the
-    // palette's colours as such words.
-    std::vector<std::uint32_t> canvasWords_;
+    // The palette's colours as the canvas's words.
     std::array<std::uint32_t, 16> paletteWords_{};
     bool broke_ = false;
     bool restart_ = false;
