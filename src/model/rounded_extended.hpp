@@ -31,6 +31,8 @@ namespace wavesynth {
 
 // The operations are called, not copied into every caller: a smaller page.
 #define WAVESYNTH_OUT_OF_LINE [[gnu::noinline]]
+// And the small steps are copied in, whatever the optimiser's size goals.
+#define WAVESYNTH_IN_LINE [[gnu::always_inline]] inline
 
 namespace rounded_extended_detail {
 __extension__ typedef unsigned __int128 U128;
@@ -143,22 +145,22 @@ private:
     constexpr RoundedExtended(std::uint16_t top, std::uint64_t significand)
         : significand_(significand), top_(top) {}
 
-    constexpr int biasedExponent() const { return top_ & maxExponent; }
-    constexpr bool isNegative() const { return (top_ & signBit) != 0; }
-    constexpr bool isZero() const { return significand_ == 0 && biasedExponent() == 0; }
-    constexpr bool isNan() const {
+    WAVESYNTH_IN_LINE constexpr int biasedExponent() const { return top_ & maxExponent; }
+    WAVESYNTH_IN_LINE constexpr bool isNegative() const { return (top_ & signBit) != 0; }
+    WAVESYNTH_IN_LINE constexpr bool isZero() const { return significand_ == 0 && biasedExponent() == 0; }
+    WAVESYNTH_IN_LINE constexpr bool isNan() const {
         return biasedExponent() == maxExponent && significand_ != leadingBit;
     }
     // The exponent of the significand's last bit's step, plus the bias and
     // 63: subnormals share the smallest normal number's.
-    constexpr int scale() const { return biasedExponent() == 0 ? 1 : biasedExponent(); }
+    WAVESYNTH_IN_LINE constexpr int scale() const { return biasedExponent() == 0 ? 1 : biasedExponent(); }
 
     // The magnitude's order as one integer.
-    constexpr U128 size() const {
+    WAVESYNTH_IN_LINE constexpr U128 size() const {
         return (static_cast<U128>(top_ & maxExponent) << 64) | significand_;
     }
 
-    static constexpr std::uint16_t signOf(bool negative) { return negative ? signBit : 0; }
+    WAVESYNTH_IN_LINE static constexpr std::uint16_t signOf(bool negative) { return negative ? signBit : 0; }
     static constexpr RoundedExtended infinity(bool negative) {
         return {static_cast<std::uint16_t>(signOf(negative) | maxExponent), leadingBit};
     }
@@ -178,7 +180,7 @@ private:
         return quiet((a.significand_ | quietBit) >= (b.significand_ | quietBit) ? a : b);
     }
 
-    static constexpr int leadingZeros(U128 v) {
+    WAVESYNTH_IN_LINE static constexpr int leadingZeros(U128 v) {
         const auto high = static_cast<std::uint64_t>(v >> 64);
         return high != 0 ? std::countl_zero(high)
                          : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
@@ -192,7 +194,7 @@ private:
     }
     // The full product of two 64-bit numbers, from four 32-bit products
     // (WebAssembly has no wider multiplication).
-    static constexpr U128 fullProduct(std::uint64_t a, std::uint64_t b) {
+    WAVESYNTH_IN_LINE static constexpr U128 fullProduct(std::uint64_t a, std::uint64_t b) {
         const std::uint64_t aLow = a & 0xFFFFFFFFU, aHigh = a >> 32;
         const std::uint64_t bLow = b & 0xFFFFFFFFU, bHigh = b >> 32;
         const std::uint64_t low = aLow * bLow;
@@ -420,7 +422,7 @@ private:
     }
 
     // The high half of the product of two 128-bit numbers, rounded down.
-    static constexpr U128 highProduct(U128 a, U128 b) {
+    WAVESYNTH_IN_LINE static constexpr U128 highProduct(U128 a, U128 b) {
         const auto a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
         const auto b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
         const U128 low = fullProduct(a0, b0), cross1 = fullProduct(a0, b1),
@@ -553,3 +555,4 @@ private:
 }  // namespace wavesynth
 
 #undef WAVESYNTH_OUT_OF_LINE
+#undef WAVESYNTH_IN_LINE
