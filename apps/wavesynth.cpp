@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "frontends/recording/recording_host.hpp"
+#include "pc/charset.hpp"
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
 #include "frontends/window/window_frontend.hpp"
@@ -58,8 +60,15 @@ void printHelp() {
         stdout);
 }
 
-[[noreturn]] void usageFailure(const char* message) {
-    if (message) std::fprintf(stderr, "wavesynth: %s\n", message);
+// One line on standard error; a file name or a text from outside in it
+// cannot reach the terminal as a control sequence.
+void report(const std::string& message) {
+    const std::string line = "wavesynth: " + wavesynth::escapedForTerminal(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+[[noreturn]] void usageFailure(const std::string& message) {
+    if (!message.empty()) report(message);
     std::fputs(
         "Usage: wavesynth [--window | --terminal] [--fullscreen] [--record=FILE]\n"
         "Try 'wavesynth --help' for more information.\n",
@@ -82,10 +91,13 @@ Options parseOptions(int argc, char** argv) {
     };
     Options options;
     bool windowAsked = false, terminalAsked = false;
+    // The messages are the program's own, so that each is one line with its
+    // control characters escaped.
+    opterr = 0;
     for (;;) {
-        // getopt_long says what was wrong with an option itself.
-        const int got = getopt_long(argc, argv, "", longOptions, nullptr);
+        const int got = getopt_long(argc, argv, ":", longOptions, nullptr);
         if (got == -1) break;
+        const std::string given = argv[optind - 1];
         switch (got) {
         case help: printHelp(); std::exit(0);
         case version: std::puts("wavesynth " WAVESYNTH_VERSION); std::exit(0);
@@ -93,13 +105,17 @@ Options parseOptions(int argc, char** argv) {
         case terminal: terminalAsked = true; break;
         case fullscreen: options.fullscreen = true; break;
         case record: options.recordTo = optarg; break;
-        default: usageFailure(nullptr);
+        case ':': usageFailure("option '" + given + "' requires an argument");
+        default:
+            // optopt: 0 for a long option not known (or not told apart from
+            // another), the option's own value for one given an argument
+            // it takes none, the letter of a short option.
+            if (optopt == 0) usageFailure("unrecognized option '" + given + "'");
+            if (optopt >= help) usageFailure("option '" + given + "' doesn't allow an argument");
+            usageFailure("invalid option '-" + std::string(1, static_cast<char>(optopt)) + "'");
         }
     }
-    if (optind < argc) {
-        std::fprintf(stderr, "wavesynth: unexpected argument '%s'\n", argv[optind]);
-        usageFailure(nullptr);
-    }
+    if (optind < argc) usageFailure("unexpected argument '" + std::string(argv[optind]) + "'");
     if (windowAsked && terminalAsked) usageFailure("--window and --terminal exclude each other");
     if (terminalAsked && options.fullscreen) usageFailure("--fullscreen is for the window");
     if (windowAsked) options.frontend = Frontend::Window;
@@ -108,7 +124,7 @@ Options parseOptions(int argc, char** argv) {
 }
 
 [[maybe_unused]] int noFrontend(const char* what) {
-    std::fprintf(stderr, "wavesynth: this build has no %s frontend\n", what);
+    report(std::string("this build has no ") + what + " frontend");
     return 1;
 }
 
@@ -134,8 +150,7 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
 #else
     (void)wrapHost;
     if (options.frontend == Frontend::Terminal) return noFrontend("terminal");
-    std::fputs("wavesynth: cannot open a window here, and this build has no terminal frontend\n",
-               stderr);
+    report("cannot open a window here, and this build has no terminal frontend");
     return 1;
 #endif
 }
@@ -144,6 +159,11 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
 
 int main(int argc, char** argv) {
     using namespace wavesynth;
+    // A write to a pipe whose reader has gone, or beyond the size the
+    // process may write (ulimit -f), fails and is reported (the recording
+    // stopped short): it does not end the process with the terminal raw.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv);
     if (!options.recordTo) return run(options, {});
 
@@ -153,15 +173,14 @@ int main(int argc, char** argv) {
     try {
         recorder = std::make_unique<KeyScriptRecorder>(*options.recordTo);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "wavesynth: cannot record to %s\n", e.what());
+        report(std::string("cannot record to ") + e.what());
         return 1;
     }
     const int status = run(options, [&recorder](Host& inner) {
         return std::make_unique<RecordingHost>(inner, *recorder);
     });
     if (const auto& error = recorder->error()) {
-        std::fprintf(stderr, "wavesynth: the recording in %s stopped short: %s\n",
-                     options.recordTo->c_str(), error->c_str());
+        report("the recording in " + *options.recordTo + " stopped short: " + *error);
         return 1;
     }
     return status;

@@ -16,6 +16,7 @@
 
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
+#include "pc/charset.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "model/run_state.hpp"
 

@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="$2"
 targets=(fuzz_reply_value fuzz_key_script fuzz_session fuzz_screen_dump fuzz_terminal_keys
-  fuzz_terminal_frame fuzz_key_translator)
+  fuzz_terminal_input fuzz_terminal_frame fuzz_key_translator)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 artifacts="${WAVESYNTH_FUZZ_ARTIFACTS:-$build/fuzz-findings}"

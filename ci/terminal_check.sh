@@ -33,6 +33,18 @@
 #     read before are in its --record file;
 #   - --terminal runs in the terminal though a display is named, and the
 #     --record file of the whole session replays to its last screen;
+#   - what terminals send is never typed: the start-up answers as xterm
+#     gives them by default (35 bytes), longer, absurd, byte by byte and
+#     late, and strings of every kind, mouse reports and long sequences
+#     among the keys of a whole session (ci/terminal_answers.py plays the
+#     terminal); the pictures as the answers say;
+#   - no signal leaves the terminal raw: a stop or SIGTERM in the middle of
+#     a sixel picture closes it before the terminal is handed back, and
+#     after fg the screen is taken again with no piece of the picture; a
+#     --record whose reader goes away (SIGPIPE) or that reaches ulimit -f
+#     inside a {Left*N} rewrite (SIGXFSZ) ends in one line and status 1,
+#     the file a whole script (ci/terminal_signals.py runs its own
+#     job-control shell);
 #   - the first prompt never waits for the sound device: over 20 starts
 #     each, taken in turn, its median time from the start is within 10 %
 #     (or a millisecond) of the median with SDL_AUDIODRIVER=dummy, which
@@ -425,6 +437,15 @@ refused "TERM=dumb" "cannot place its cursor" in_terminal env TERM=dumb "$build/
 refused "TERM unset" "TERM is not set" in_terminal env -u TERM "$build/wavesynth"
 refused "output to a file" "standard output is not a terminal" \
   in_terminal "$build/wavesynth >$work/out.txt"
+
+# What a terminal sends among the keys is no key, and absurd answers show no
+# pictures.
+python3 "$(dirname "$0")/terminal_answers.py" "$build/wavesynth" "$work" ||
+  fail "a terminal's answers or strings were typed, or the pictures are not as they say"
+
+# Stops, signals and failed writes in the middle of things.
+python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
+  fail "a signal or a failed write left the terminal or the record as it must not"
 
 # The first prompt, with the sound device and without (ci/first_prompt.py
 # runs the program in a pseudo-terminal of its own).

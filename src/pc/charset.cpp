@@ -1,6 +1,7 @@
 #include "pc/charset.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace wavesynth {
@@ -25,10 +26,9 @@ constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80
 }  // namespace
 
 std::optional<std::uint8_t> pcCodeOf(char32_t c) {
-    const auto found = std::lower_bound(reverseTable.begin(), reverseTable.end(), c,
-                                        [](const CodeOfCharacter& entry, char32_t value) {
-                                            return entry.first < value;
-                                        });
+    const auto found = std::lower_bound(
+        reverseTable.begin(), reverseTable.end(), c,
+        [](const CodeOfCharacter& entry, char32_t value) { return entry.first < value; });
     if (found == reverseTable.end() || found->first != c) return std::nullopt;
     return found->second;
 }
@@ -88,6 +88,26 @@ Utf8Character decodeUtf8(std::string_view text) {
         value = (value << 6) | (byte & 0x3Fu);
     }
     return {value, length, true};
+}
+
+std::string escapedForTerminal(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        const Utf8Character c = decodeUtf8(text);
+        const bool control =
+            c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value < 0xA0);
+        if (c.valid && !control) {
+            shown.append(text.substr(0, c.length));
+        } else {
+            for (const char byte : text.substr(0, c.length)) {
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
+                shown += escape;
+            }
+        }
+        text.remove_prefix(c.length);
+    }
+    return shown;
 }
 
 }  // namespace wavesynth

@@ -79,4 +79,10 @@ constexpr char upperCase(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The text with every control character (C0, DEL and C1) and every byte
+// that is not part of a UTF-8 character written as \xHH, so that a file name
+// or a script in a message cannot send the terminal a sequence of its own.
+// Every message the programs write goes through it.
+std::string escapedForTerminal(std::string_view text);
+
 }  // namespace wavesynth

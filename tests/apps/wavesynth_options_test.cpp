@@ -55,6 +55,9 @@ TEST(WavesynthOptions, UsageErrorsShowTheUsageOnStandardErrorWithStatus2) {
         {"--window --terminal", "--window and --terminal exclude each other"},
         {"--terminal --fullscreen", "--fullscreen is for the window"},
         {"-x", "invalid option"},
+        // What the terminal would take as a control sequence is shown escaped.
+        {"\"$(printf '%s\\033]2;x\\007' --)\"", "unrecognized option '--\\x1B]2;x\\x07'"},
+        {"\"$(printf 'a\\033[2J')\"", "unexpected argument 'a\\x1B[2J'"},
     };
     for (const Case& c : cases) {
         const CommandResult run = runCommand(noDisplay + app + " " + c.arguments);
@@ -78,6 +81,8 @@ TEST(WavesynthOptions, AFrontendThatCannotRunIsOneLineWithStatus1) {
         // Checked before any frontend starts.
         {noDisplay + app + " --record=/nonexistent/folder/keys",
          "wavesynth: cannot record to /nonexistent/folder/keys: No such file or directory"},
+        {noDisplay + app + " --record=\"$(printf '/nonexistent/\\033]2;x\\007')\"",
+         "wavesynth: cannot record to /nonexistent/\\x1B]2;x\\x07: No such file or directory"},
 #if defined(WAVESYNTH_HAVE_WINDOW)
         {noDisplay + app + " --window", "wavesynth: cannot open a window: no display"},
         {noDisplay + app + " --window --fullscreen", "wavesynth: cannot open a window: no display"},

@@ -2,6 +2,9 @@
 // frontend sounds them as the window does.
 #include "frontends/audio/tone_player.hpp"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -110,7 +113,17 @@ void TonesOpening::start() {
     // event. Set here, not on the opening's thread, which is to leave SDL's
     // settings alone while the frontend's thread may read them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Signals sent to the process are the frontend thread's: the opening's
+    // thread, and the sound system's threads it starts, take none, so that a
+    // stop or an end finds the frontend where it is (in the middle of a
+    // write, say). A fault is still its own thread's.
+    sigset_t sent, before;
+    sigfillset(&sent);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        sigdelset(&sent, fault);
+    pthread_sigmask(SIG_BLOCK, &sent, &before);
     opening_ = std::async(std::launch::async, openDevice);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TonePlayer* TonesOpening::player() {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "pc/charset.hpp"
@@ -66,26 +65,6 @@ std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& n
     auto keys = keysOrRefusal(std::get<std::string>(text), name == "-" ? "standard input" : name);
     if (auto* refusal = std::get_if<std::string>(&keys)) return ScriptRefusal{std::move(*refusal)};
     return std::get<std::vector<Key>>(std::move(keys));
-}
-
-std::string escapedForTerminal(std::string_view text) {
-    std::string shown;
-    while (!text.empty()) {
-        const Utf8Character c = decodeUtf8(text);
-        const bool control =
-            c.value < 0x20 || c.value == 0x7F || (c.value >= 0x80 && c.value < 0xA0);
-        if (c.valid && !control) {
-            shown.append(text.substr(0, c.length));
-        } else {
-            for (const char byte : text.substr(0, c.length)) {
-                char escape[5];
-                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
-                shown += escape;
-            }
-        }
-        text.remove_prefix(c.length);
-    }
-    return shown;
 }
 
 }  // namespace wavesynth

@@ -1,8 +1,8 @@
 #pragma once
 
-// What wavesynth-replay says and how it ends: its exit statuses, the key
-// script read from a file or standard input, and messages fit for a
-// terminal.
+// What wavesynth-replay says and how it ends: its exit statuses and the key
+// script read from a file or standard input (its messages are fit for a
+// terminal by escapedForTerminal, pc/charset.hpp).
 
 #include <string>
 #include <string_view>
@@ -30,10 +30,5 @@ struct ScriptRefusal {
 // The keys of the script at a path, or of standard input for "-". Reading
 // stops at maxScriptBytes: a longer file is no key script.
 std::variant<std::vector<Key>, ScriptRefusal> loadKeyScript(const std::string& name);
-
-// The text with every control character (C0, DEL and C1) and every byte
-// that is not part of a UTF-8 character written as \xHH, so that a file name
-// or a script cannot send the terminal a sequence of its own.
-std::string escapedForTerminal(std::string_view text);
 
 }  // namespace wavesynth

@@ -21,6 +21,8 @@ public:
     std::size_t add(Key key);
 
     const std::string& text() const { return text_; }
+    // Where the last key's text starts: the next key rewrites nothing before it.
+    std::size_t lastRunStart() const { return runStart_; }
 
 private:
     std::string text_;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogue/host.hpp"
 #include "frontends/recording/recorded_script.hpp"
@@ -34,11 +35,15 @@ public:
     void add(Key key);
 
     // The first write that failed ("No space left on device"), after which
-    // nothing more is written: the file holds the keys before it.
+    // nothing more is written: the file holds the keys before it, as a
+    // whole script (in a regular file what a failed write left of its key
+    // is taken away again).
     const std::optional<std::string>& error() const { return error_; }
 
 private:
-    bool write(const std::string& text, std::int64_t at);
+    bool write(std::string_view text, std::int64_t at);
+    bool cutBackTo(std::int64_t length);
+    void writeGrowth(std::string_view oldTail, std::size_t tailAt, std::size_t from);
 
     int fd_ = -1;
     bool rewritable_ = false;

@@ -18,6 +18,7 @@
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_type.hpp"
+#include "pc/charset.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -62,7 +63,15 @@ void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHo
     const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
     session.restoreCursorColour();
+    session.usePictures(protocol == PictureProtocol::Kitty);
     screen.usePictures(protocol, cell);
+}
+
+// One line on standard error, what came from outside in it (a TERM, a
+// reason) unable to reach the terminal as a control sequence.
+void report(const std::string& message) {
+    const std::string line = "wavesynth: " + escapedForTerminal(message) + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 // Which of standard input and output is not a terminal, if any.
@@ -88,7 +97,7 @@ int runInTerminal(const TerminalOptions& options) {
     const char* term = std::getenv("TERM");
     if (const auto refusal =
             terminalTypeRefusal(term ? std::optional<std::string_view>(term) : std::nullopt)) {
-        std::fprintf(stderr, "wavesynth: %s\n", refusal->c_str());
+        report(*refusal);
         return 1;
     }
     int status = 1;
@@ -121,7 +130,7 @@ int runInTerminal(const TerminalOptions& options) {
         // The session has ended, and so has the opening of the audio device
         // (which keeps standard error quiet while it lasts): the message
         // shows on the normal screen.
-        std::fprintf(stderr, "wavesynth: %s\n", failure.c_str());
+        report(failure);
         return 1;
     }
     // The alternate screen took "*Break*" with it: it stays on the normal

@@ -11,11 +11,6 @@ namespace wavesynth {
 
 namespace {
 
-// How long an Esc waits for the rest of a key sequence: the bytes of one
-// key come together, even over a slow link, and a person does not press
-// Esc and then [ that fast.
-constexpr int escTimeoutMs = 50;
-
 constexpr std::string_view terminalBell = "\a";
 
 }  // namespace
@@ -32,19 +27,19 @@ void TerminalHost::show(CursorShape cursor) {
 Key TerminalHost::nextKey(CursorShape cursor) {
     for (;;) {
         show(cursor);
-        if (!keys_.empty() && screen_.fits(surface_)) break;
+        if (input_.hasKey() && screen_.fits(surface_)) break;
         // The screen is up and nothing is to do till a key comes.
         tones_.start();
-        const int timeout = decoder_.waiting() ? escTimeoutMs : -1;
-        if (!wait(timeout, true)) {
-            decoder_.timeOut();
-            while (const auto key = decoder_.next()) keys_.push_back(*key);
-            takeReplies();
+        // Held bytes that may be an Esc key wait for its time-out. While
+        // the screen does not fit, the keys after the first wait in the
+        // terminal, not here, whatever is typed or pasted meanwhile.
+        const auto deadline = input_.deadline();
+        if (!wait(deadline ? std::max(0, millisecondsUntil(*deadline)) : -1, !input_.hasKey())) {
+            input_.timePassed(Clock::now());
+            takeCellSize();
         }
     }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return input_.nextKey();
 }
 
 bool TerminalHost::wait(int timeoutMs, bool readKeys) {
@@ -69,8 +64,9 @@ void TerminalHost::resized() {
     if (screen_.pictures() == PictureProtocol::Symbols) return;
     // A terminal that told its cell size tells the new one; for another the
     // text area's pixels tell it, where the terminal gives them.
-    if (answers_.cell.known()) {
+    if (input_.answers().cell.known()) {
         session_.write("\x1b[16t");
+        input_.askedCellSize();
     } else if (const CellSize cell =
                    cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
                cell.known()) {
@@ -80,21 +76,18 @@ void TerminalHost::resized() {
 
 const TerminalAnswers& TerminalHost::ask(std::string_view questions,
                                          std::chrono::milliseconds timeout) {
-    if (questions.empty()) return answers_;
+    if (questions.empty()) return input_.answers();
     session_.write(questions);
+    input_.askedAttributes();
     const Clock::time_point deadline = Clock::now() + timeout;
-    while (!answers_.attributes && Clock::now() < deadline) {
+    while (!input_.answers().attributes && Clock::now() < deadline) {
         wait(std::max(1, millisecondsUntil(deadline)), true);
     }
-    return answers_;
+    return input_.answers();
 }
 
-void TerminalHost::takeReplies() {
-    while (const auto reply = decoder_.nextReply()) {
-        answers_.take(*reply);
-        if (reply->kind == TerminalReply::Kind::CellSize && answers_.cell.known())
-            screen_.setCellSize(answers_.cell);
-    }
+void TerminalHost::takeCellSize() {
+    if (input_.takeNewCellSize()) screen_.setCellSize(input_.answers().cell);
 }
 
 void TerminalHost::readKeys() {
@@ -103,15 +96,13 @@ void TerminalHost::readKeys() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal hung up: no key will ever come.
     if (n <= 0) throw RunAborted{};
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-    while (const auto key = decoder_.next()) keys_.push_back(*key);
-    takeReplies();
+    input_.take(std::string_view(bytes, static_cast<std::size_t>(n)), Clock::now());
+    takeCellSize();
 }
 
 void TerminalHost::discardTypeAhead() {
     session_.discardInput();
-    decoder_.clear();
-    keys_.clear();
+    input_.discardKeys();
 }
 
 void TerminalHost::startTone(int frequencyHz, double durationTicks) {

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <memory>
 
-#include "frontends/audio/tone_player.hpp"
 #include "dialogue/host.hpp"
+#include "frontends/audio/tone_player.hpp"
+#include "frontends/terminal/terminal_input.hpp"
+#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
-#include "frontends/terminal/terminal_keys.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
 
 // The program's keyboard, screen and speaker in a terminal. Waiting for a
 // key blocks in poll() on the terminal and the resize pipe, with a time-out
-// only while an Esc may still be the start of a longer key sequence. While
+// only while an Esc may still be the start of a longer key sequence (the
+// decoder says until when; longer while an answer is awaited). While
 // the terminal is too small for the screen, the keys typed wait unread.
 // Without an audio device the terminal's bell rings for each tone.
 class TerminalHost final : public Host {
@@ -34,7 +34,7 @@ public:
     // Asks the terminal the questions (questionBytes), and takes its answers
     // until the last one comes or the time runs out. Keys typed meanwhile
     // are kept for the program, and answers that come later are still never
-    // taken as keys.
+    // taken as keys: they are awaited until they come.
     const TerminalAnswers& ask(std::string_view questions, std::chrono::milliseconds timeout);
 
     // Ctrl+C or Ctrl+Break stopped the program.
@@ -49,7 +49,7 @@ private:
     // asked to.
     bool wait(int timeoutMs, bool readKeys);
     void readKeys();
-    void takeReplies();
+    void takeCellSize();
     void resized();
     void waitUntil(Clock::time_point deadline);
 
@@ -57,9 +57,7 @@ private:
     TerminalScreen& screen_;
     const DisplaySurface& surface_;
     TonesOpening& tones_;
-    TerminalKeyDecoder decoder_;
-    TerminalAnswers answers_;
-    std::deque<Key> keys_;
+    TerminalInput input_;
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};
     bool breakSeen_ = false;

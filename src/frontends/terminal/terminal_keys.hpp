@@ -9,10 +9,44 @@
 // Keys no terminal can send have stand-ins: Ctrl+\ is Ctrl+Break, Ctrl+J is
 // Ctrl+Enter. Shift, Ctrl and Alt alone send nothing, so they never arrive.
 //
+// The stream is read by the grammar of a terminal's input, one byte at a
+// time and in time linear in its length:
+//   - a control sequence (ESC [, then parameter bytes, intermediate bytes and
+//     a final byte) runs to its final byte however long it is: its numbers
+//     are kept up to a bound, the bytes beyond it only counted. One longer
+//     than any key's sequence is no key;
+//   - a string (DCS ESC P, OSC ESC ], SOS ESC X, PM ESC ^, APC ESC _) runs
+//     to its terminator, ESC \ (or BEL after an OSC), and is dropped whole;
+//     its first longestString bytes are kept for a reply, the rest counted.
+//     Ctrl+X and Ctrl+Z (CAN and SUB) cancel it and are keys, an Esc that
+//     is no terminator ends it unread; other control bytes in it are part of
+//     it;
+//   - a mouse report in the oldest form (ESC [ M and three bytes) is
+//     dropped with its three bytes;
+// and nothing of any of them is ever a key. A sequence that stands for no
+// PC key (an unknown one, Alt with a punctuation mark) is dropped unseen.
+//
 // The terminal's answers to the program's questions (what it can show, how
-// large a cell is) come in the same stream, between keys: they are taken out
-// as replies and never become keys, whenever they arrive.
+// large a cell is) are taken out as replies by their form, whenever they
+// arrive and however they are split.
+//
+// Time tells an Esc key from the start of a sequence, and only that: an Esc
+// (or Esc with the second byte of a sequence, ESC O, ESC [, ESC P ...) with
+// nothing after it for escWait is the key it stands for (Esc, Alt+O ...);
+// a byte that comes escWait or later after it starts anew. Once a
+// sequence's third byte is in, time plays no part. While the program awaits
+// an answer (awaitAnswers), an Esc waits answerWait instead for a [ or a _
+// (the first bytes of every answer it asks for) and a string's ESC for its
+// \, so that an answer that comes byte by byte over a slow link is still
+// an answer; a byte other than those that comes escWait or later after an
+// Esc still makes the Esc a key of its own, so that Esc and then a letter
+// typed is never Alt with the letter. Once nothing is awaited, Esc is the
+// Esc key after escWait, as without questions.
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,39 +62,122 @@ struct TerminalReply {
         Attributes,  // primary device attributes, "CSI ? 62 ; 4 ; 22 c": numbers
         CellSize,    // "CSI 6 ; height ; width t": numbers {height, width}
         Graphics,    // a graphics protocol answer "APC G i=31;OK ST": id, ok
+        Report,      // any other control sequence no key sends (a private
+                     // marker, intermediate bytes): marker, final, numbers
+        String,      // a DCS or OSC string: introducer ('P', ']') and text
     };
     Kind kind = Kind::Attributes;
     std::vector<int> numbers{};
     int id = 0;
     bool ok = false;
+    // False where the answer has its form but not as a terminal writes it
+    // (a sign, a padded or empty number, a field too many or too few): its
+    // figures are not to be believed.
+    bool wellFormed = true;
+    char marker = 0;      // Report: the private marker ('?', '>', ...), if any
+    char final = 0;       // Report: the final byte
+    char introducer = 0;  // String: 'P' or ']'
+    std::string text{};   // String: the text, up to longestString bytes
     friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
 };
 
 class TerminalKeyDecoder {
 public:
-    // Bytes read from the terminal, in order; a sequence may arrive in pieces.
-    void feed(std::string_view bytes);
-    // The next key, or nothing when no complete one is held. Sequences that
-    // stand for no PC key (an unknown escape sequence, Alt with a
-    // punctuation mark, a malformed UTF-8 character) are dropped unseen.
+    using Clock = std::chrono::steady_clock;
+    using Time = Clock::time_point;
+
+    // How long an Esc waits for the rest of a key sequence: the bytes of one
+    // key come together, even over a slow link, and a person does not press
+    // Esc and then [ that fast.
+    static constexpr std::chrono::milliseconds escWait{50};
+    // How long, while an answer is awaited, an Esc waits for the [ or _ that
+    // starts the answer, and a string's Esc for its \.
+    static constexpr std::chrono::milliseconds answerWait{1000};
+    // Longer than any key's sequence: a longer one is no key.
+    static constexpr std::size_t longestKeySequence = 32;
+    // Longer than any reply in a string the program asks for.
+    static constexpr std::size_t longestString = 4096;
+    // The numbers of a control sequence that are kept; the rest are counted.
+    static constexpr std::size_t mostNumbers = 64;
+
+    // Bytes read from the terminal at the time given, in order; a sequence
+    // may arrive in pieces. Without a time, they came with the bytes before.
+    void feed(std::string_view bytes, Time at);
+    void feed(std::string_view bytes) { feed(bytes, last_); }
+    // The next key, or nothing when no complete one is held. With a time,
+    // what is held and has waited its time by then is taken as it stands
+    // first (an Esc alone becomes the Esc key).
     std::optional<Key> next();
-    // True while the bytes held could be the start of a longer sequence: an
-    // Esc may be the Esc key or the start of an arrow key. The reader waits a
-    // short time for more bytes, then calls timeOut().
-    bool waiting() const { return !pending_.empty(); }
-    // No more bytes came: what is held is taken as it stands (Esc alone is
-    // the Esc key, Esc then O is Alt+O), and next() gives it.
-    void timeOut() { timedOut_ = true; }
-    // Forgets what is held (keys typed ahead are discarded).
+    std::optional<Key> next(Time now);
+    // When what is held becomes a key (or is dropped) if no byte comes
+    // before; nothing where no time-out is pending.
+    std::optional<Time> deadline() const;
+    // True while bytes are held that may still become a key or a reply.
+    bool waiting() const { return state_ != State::Ground; }
+    // No more bytes will come: what is held is taken as it stands (Esc alone
+    // is the Esc key, Esc then O is Alt+O, a sequence or string broken off is
+    // dropped), and next() gives it.
+    void timeOut();
+    // While true, the program awaits an answer to a question it asked (see
+    // above for what that changes).
+    void awaitAnswers(bool awaited) { awaited_ = awaited; }
+    bool awaitingAnswers() const { return awaited_; }
+    // Forgets what is held and the keys not yet taken (keys typed ahead are
+    // discarded).
     void clear();
     // The replies found so far among the bytes, oldest first; each is given
-    // once. A reply is found when next() reaches it.
+    // once.
     std::optional<TerminalReply> nextReply();
 
 private:
-    std::string pending_;
-    bool timedOut_ = false;
-    std::vector<TerminalReply> replies_;
+    enum class State {
+        Ground,
+        Utf8,          // a character beyond ASCII, its bytes so far in utf8_
+        Escape,        // ESC
+        Introduced,    // ESC and the second byte of a sequence (introducer_)
+        Control,       // ESC [ ...
+        LinuxF,        // ESC [ [: the Linux console's F1-F5
+        SingleShift,   // ESC O and parameter bytes
+        String,        // ESC P, ESC ], ESC X, ESC ^ or ESC _ ...
+        StringEscape,  // an ESC in a string: its terminator, or its end
+        Mouse,         // ESC [ M: skipped_ bytes of the report left
+    };
+    void take(unsigned char b, Time at);
+    void ground(unsigned char b, Time at);
+    void escape(unsigned char b, Time at);
+    void introduced(unsigned char b, Time at);
+    void control(unsigned char b, Time at);
+    void parameter(unsigned char b);
+    void controlEnds(unsigned char final);
+    void singleShift(unsigned char b, Time at);
+    void string(unsigned char b, Time at);
+    void stringEnds();
+    void utf8(unsigned char b, Time at);
+    void expire();
+    std::chrono::milliseconds escapeWait(unsigned char next) const;
+    void give(std::optional<Key> key);
+    void startSequence();
+
+    State state_ = State::Ground;
+    Time last_{};      // when the last byte came
+    Time escapeAt_{};  // when the ESC held came
+    bool awaited_ = false;
+    bool altText_ = false;  // the character in utf8_ came after an ESC
+    unsigned char introducer_ = 0;
+    std::string utf8_;
+    // The control sequence or string being read.
+    std::size_t length_ = 0;  // its bytes so far, counted past any bound
+    char marker_ = 0;
+    char intermediate_ = 0;
+    bool broken_ = false;    // a byte out of the grammar's order (ESC [ 6 ; - 1 t)
+    bool padded_ = false;    // a number with a leading 0, or empty
+    bool overflow_ = false;  // a number or the numbers beyond their bound
+    std::vector<int> numbers_;
+    int digits_ = 0;  // in the number being read
+    std::string text_;
+    int skipped_ = 0;
+    std::deque<Key> keys_;
+    std::deque<TerminalReply> replies_;
 };
 
 // Every key in the bytes, as if no more bytes came after them.

@@ -55,20 +55,32 @@ void TerminalAnswers::take(const TerminalReply& reply) {
     case TerminalReply::Kind::Attributes:
         attributes = true;
         // Attribute 4: sixel graphics.
-        sixel = std::find(reply.numbers.begin(), reply.numbers.end(), 4) != reply.numbers.end();
+        sixel = reply.wellFormed &&
+                std::find(reply.numbers.begin(), reply.numbers.end(), 4) != reply.numbers.end();
         break;
     case TerminalReply::Kind::CellSize:
-        if (const CellSize size{reply.numbers[1], reply.numbers[0]}; plausible(size)) cell = size;
+        // A cell of 0, a sign, a padded figure or one beyond any cell: the
+        // terminal's figures are not believed, and no picture is placed by
+        // them.
+        if (const CellSize size{reply.numbers[1], reply.numbers[0]};
+            reply.wellFormed && plausible(size)) {
+            cell = size;
+        } else {
+            cellRefused = true;
+        }
         break;
     case TerminalReply::Kind::Graphics:
         if (reply.id == graphicsQueryId) graphicsProtocol = reply.ok;
         break;
+    case TerminalReply::Kind::Report:
+    case TerminalReply::Kind::String: break;  // no question of these asked
     }
 }
 
 PictureProtocol choosePictures(std::optional<PictureProtocol> requested,
                                const TerminalAnswers& answers, CellSize cell) {
     if (requested) return *requested;
+    if (answers.cellRefused) return PictureProtocol::Symbols;
     if (answers.graphicsProtocol) return PictureProtocol::Kitty;
     if (answers.sixel && cell.known()) return PictureProtocol::Sixel;
     return PictureProtocol::Symbols;

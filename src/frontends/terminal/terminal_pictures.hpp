@@ -56,12 +56,14 @@ struct TerminalAnswers {
     bool sixel = false;
     bool graphicsProtocol = false;
     CellSize cell;
+    bool cellRefused = false;  // the cell's size came, but absurd
     void take(const TerminalReply& reply);
 };
 
 // Pictures in the graphics protocol where the terminal has it, sixel where
-// it has that and its cell size is known, block symbols elsewhere; what was
-// requested, whatever the terminal said.
+// it has that and its cell size is known, block symbols elsewhere and where
+// the terminal gave an absurd cell size; what was requested, whatever the
+// terminal said.
 PictureProtocol choosePictures(std::optional<PictureProtocol> requested,
                                const TerminalAnswers& answers, CellSize cell);
 

@@ -31,6 +31,12 @@ constexpr std::string_view leaveScreenAndColour = "\x1b]112\x07\x1b[0m\x1b[?25h\
 constexpr std::string_view leaveScreenShapeAndColour =
     "\x1b]112\x07\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
+// ST: it ends the string a picture is sent in (and is nothing outside one).
+constexpr std::string_view closeString = "\x1b\\";
+// The same, and the last piece of a picture sent in pieces by the graphics
+// protocol, which the terminal would otherwise still wait for.
+constexpr std::string_view closeUpload = "\x1b\\\x1b_Gm=0,q=2;\x1b\\";
+
 constexpr std::array endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -42,10 +48,16 @@ struct SessionState {
     int wakeRead = -1;
     int wakeWrite = -1;
     std::string_view leave = leaveScreen;
+    // What closes a picture a write was cut in the middle of.
+    std::string_view closePicture = closeString;
     std::array<struct sigaction, NSIG> previous{};
 };
 SessionState state;
 volatile std::sig_atomic_t switched = 0;
+// A write to the terminal is going on; cuts counts the stops and ends that
+// came in the middle of one.
+volatile std::sig_atomic_t writing = 0;
+volatile std::sig_atomic_t cuts = 0;
 
 // Async-signal-safe from here to the handlers' end.
 void writeAll(int fd, std::string_view bytes) {
@@ -66,8 +78,17 @@ void switchTerminal() {
     writeAll(output, enterScreen);
 }
 
+// A picture cut by a signal is closed, so that what follows is not taken as
+// its pixels (the shell's prompt) and the rest is never written as text.
+void closeCutWrite() {
+    if (!writing) return;
+    writeAll(output, state.closePicture);
+    cuts = cuts + 1;
+}
+
 void restoreTerminal() {
     if (!switched) return;
+    closeCutWrite();
     switched = 0;
     writeAll(output, state.leave);
     ::tcsetattr(input, TCSANOW, &state.saved);
@@ -140,16 +161,19 @@ void onStop(int) {
 void onContinue(int) {
     const int saved = errno;
     if (switched) {
+        closeCutWrite();
         ::tcsetattr(input, TCSANOW, &state.raw);
         wake();
     }
     errno = saved;
 }
 
-void install(int number, void (*handler)(int)) {
+// With restart, a call the signal came in is carried on; without, it ends
+// (EINTR, or a part written) and its caller sees the signal.
+void install(int number, void (*handler)(int), bool restart) {
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = restart ? SA_RESTART : 0;
     sigfillset(&action.sa_mask);
     ::sigaction(number, &action, &state.previous[static_cast<std::size_t>(number)]);
 }
@@ -199,9 +223,11 @@ TerminalSession::TerminalSession(bool cursorShapes) : cursorShapes_(cursorShapes
 
     for (const int s : endingSignals) installEnding(s);
     for (const int s : crashSignals) installEnding(s);
-    install(SIGWINCH, onResize);
-    install(SIGTSTP, onStop);
-    install(SIGCONT, onContinue);
+    install(SIGWINCH, onResize, true);
+    // A write the terminal was stopped in is not carried on after it: the
+    // screen is drawn anew instead.
+    install(SIGTSTP, onStop, false);
+    install(SIGCONT, onContinue, false);
 
     sigset_t all, before;
     sigfillset(&all);
@@ -245,8 +271,7 @@ int TerminalSession::wakeFd() const { return state.wakeRead; }
 
 void TerminalSession::takeWake() const {
     char bytes[64];
-    while (::read(state.wakeRead, bytes, sizeof bytes) > 0) {
-    }
+    while (::read(state.wakeRead, bytes, sizeof bytes) > 0) {}
 }
 
 TerminalSize TerminalSession::size() const {
@@ -257,10 +282,23 @@ TerminalSize TerminalSession::size() const {
     return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
+void TerminalSession::usePictures(bool inPieces) {
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    state.closePicture = inPieces ? closeUpload : closeString;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void TerminalSession::write(std::string_view bytes) const {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
+    const std::sig_atomic_t cutsBefore = cuts;
+    writing = 1;
     while (left > 0) {
+        // Cut by a stop or a signal, and closed by it: the rest would show
+        // as text. The screen is drawn anew on going on.
+        if (cuts != cutsBefore) break;
         const ssize_t n = ::write(output, data, left);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
@@ -270,10 +308,11 @@ void TerminalSession::write(std::string_view bytes) const {
             ::poll(&ready, 1, -1);
             continue;
         }
-        if (n <= 0) return;
+        if (n <= 0) break;
         data += n;
         left -= static_cast<std::size_t>(n);
     }
+    writing = 0;
 }
 
 void TerminalSession::discardInput() const { ::tcflush(input, TCIFLUSH); }

@@ -19,7 +19,9 @@ struct TerminalSize {
 // when the process is ended by a signal or crashes: handlers for SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT and SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT
 // restore the terminal and then let the signal take its course. A stop
-// (SIGTSTP) restores it too and takes it back on continuing.
+// (SIGTSTP) restores it too and takes it back on continuing. A write that
+// such a signal cuts (a picture half sent) is closed first, and what was
+// left of it is never written: the screen is drawn anew after a stop.
 //
 // One session at a time: the signal handlers share its state.
 class TerminalSession {
@@ -35,6 +37,9 @@ public:
     // The cursor's colour is set by the program: it is set back to the
     // terminal's own at the end too.
     void restoreCursorColour();
+    // Pictures are shown; inPieces: in the graphics protocol's pieces,
+    // which a cut one must close too.
+    void usePictures(bool inPieces);
 
     int inputFd() const;
     // Readable after a resize, or when the process went on after a stop:
@@ -43,7 +48,8 @@ public:
     void takeWake() const;
 
     TerminalSize size() const;
-    // Writes all of the bytes, in as few writes as the terminal takes.
+    // Writes all of the bytes, in as few writes as the terminal takes; the
+    // rest is dropped where a stop or a signal cut them.
     void write(std::string_view bytes) const;
     // Forgets the input not yet read.
     void discardInput() const;

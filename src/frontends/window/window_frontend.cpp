@@ -17,6 +17,7 @@
 #include "frontends/window/window_icon.hpp"
 #include "frontends/window/window_screen.hpp"
 #include "frontends/window/window_system.hpp"
+#include "pc/charset.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -82,7 +83,8 @@ SDL_Point openingSize() {
 std::optional<int> runInWindow(const WindowOptions& options) {
     const auto noWindow = [&](const std::string& reason) -> std::optional<int> {
         if (!options.required) return std::nullopt;
-        std::fprintf(stderr, "wavesynth: cannot open a window: %s\n", reason.c_str());
+        const std::string line = "wavesynth: cannot open a window: " + escapedForTerminal(reason);
+        std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     };
 

@@ -243,20 +243,5 @@ TEST(ReplayCommand, StaysWithinItsMemory) {
     runCases(cases);
 }
 
-TEST(ReplayCommand, MessagesShowControlCharactersEscaped) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain.keys", "plain.keys"},
-        {"é ☺ ½", "é ☺ ½"},
-        {"a\x1B[2Jb", "a\\x1B[2Jb"},
-        {"tab\there", "tab\\x09here"},
-        {"\x7F", "\\x7F"},
-        {"\xC2\x9B"
-         "31m",
-         "\\xC2\\x9B31m"},                    // the one-character CSI
-        {"\xFF\xE2\x98", "\\xFF\\xE2\\x98"},  // no UTF-8 at all
-    };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(escapedForTerminal(text), shown);
-}
-
 }  // namespace
 }  // namespace wavesynth

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dialogue/program.hpp"
@@ -113,6 +116,46 @@ TEST(KeyScriptRecorder, AFailedWriteIsKeptAndEndsTheRecord) {
     EXPECT_EQ(*recorder.error(), "No space left on device");
 
     EXPECT_THROW(KeyScriptRecorder(scratchFile("no-such-folder") / "keys"), std::system_error);
+}
+
+// Where the file may grow no further (a full disk, ulimit -f) at any byte,
+// inside a run's rewrite or a key's text, the file is a whole script of
+// every key before the one that failed.
+TEST(KeyScriptRecorder, AFileCutAnywhereIsAWholeScript) {
+    const std::vector<Key> keys = {ch('1'), left,    left,    left,     left,  left,
+                                   left,    left,    left,    left,     left,  left,
+                                   ch('a'), ext(59), ext(59), ch(0xE9), ch(13)};
+    // Past the limit a write fails with EFBIG, and no signal ends the run.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const fs::path path = scratchFile("limited");
+    for (rlim_t limit = 0; limit < 40; ++limit) {
+        std::size_t written = keys.size();
+        {
+            KeyScriptRecorder recorder(path);
+            rlimit lowered = saved;
+            lowered.rlim_cur = limit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+            for (std::size_t i = 0; i < keys.size() && written == keys.size(); ++i) {
+                recorder.add(keys[i]);
+                if (recorder.error()) written = i;
+            }
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        }
+        const auto parsed = parseKeyScript(fileText(path));
+        ASSERT_TRUE(std::holds_alternative<std::vector<Key>>(parsed))
+            << "limit " << limit << ": " << fileText(path);
+        EXPECT_EQ(
+            describe(std::get<std::vector<Key>>(parsed)),
+            describe(std::vector<Key>(keys.begin(), keys.begin() + static_cast<long>(written))))
+            << "limit " << limit << ": " << fileText(path);
+        if (limit >= 30) {
+            EXPECT_EQ(written, keys.size()) << limit;  // the whole script fits
+        }
+    }
+    std::signal(SIGXFSZ, previousHandler);
+    fs::remove(path);
 }
 
 // For every golden session: a recording host around the script host writes

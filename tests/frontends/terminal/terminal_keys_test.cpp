@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -113,7 +115,8 @@ TEST(TerminalKeys, ModifiersInXtermForm) {
 TEST(TerminalKeys, AltKeysAreEscPrefixed) {
     expectKeys({
         {"\x1bq\x1bp\033a\x1bl\x1bz\x1bm", {ext(16), ext(25), ext(30), ext(38), ext(44), ext(50)}},
-        {"\x1bX", {ext(45)}},  // Alt+Shift+X is Alt+X
+        {"\x1bX", {ext(45)}},  // Alt+Shift+X is Alt+X, with nothing after it
+        {"\x1bx\x1bp", {ext(45), ext(25)}},
         {"\0331\0330\x1b-\x1b=", {ext(120), ext(129), ext(130), ext(131)}},
         {"\x1b\r\x1b\t\x1b\x7f", {ext(28), ext(165), ext(14)}},
         {"\x1b;\033a", {ext(30)}},  // Alt with a mark gives nothing
@@ -134,23 +137,86 @@ TEST(TerminalKeys, EscAloneAndUnknownSequences) {
         {"\x1b[12\003", {ch(3)}},  // a control byte breaks off a sequence and counts
         {"\x1b[1;5", {}},          // cut off, and nothing more came
     });
-    // Parameter bytes without end are dropped once they reach any key's
-    // length, however the reads cut them; what follows starts anew.
-    for (const std::string_view introducer : {"\x1b[", "\x1bO"}) {
-        const std::string bytes = std::string(introducer) + std::string(40, '1') + "a";
-        std::vector<Key> keys(10, ch('1'));
-        keys.push_back(ch('a'));
-        EXPECT_EQ(describe(decodeTerminalKeys(bytes)), describe(keys)) << printable(bytes);
-        for (const std::size_t cut : {3U, 31U, 32U, 33U, 37U}) {
+}
+
+// What terminals send that is no key, between two keys: nothing of it is
+// typed, whether it comes in one read or is cut anywhere.
+TEST(TerminalKeys, WhatTerminalsSendIsNeverTyped) {
+    const auto csi = [](std::string_view body) { return "\x1b[" + std::string(body); };
+    std::string attributes300 = csi("?64");
+    while (attributes300.size() < 298) attributes300 += ";1";
+    attributes300 += ";4c";
+    std::string attributes64k = csi("?64");
+    while (attributes64k.size() < 65536) attributes64k += ";22";
+    attributes64k += 'c';
+    std::string fortyBytes = csi("1");
+    while (fortyBytes.size() < 39) fortyBytes += ";1";
+    fortyBytes += 'A';
+    const std::vector<std::string> sent = {
+        csi("?64;1;2;6;9;15;16;17;18;21;22;28c"),  // xterm's default, 35 bytes
+        attributes300,
+        attributes64k,
+        csi("6;-16;-8t"),  // a cell size with signs
+        csi("6;1-6;8t"),   // and with a stray byte
+        fortyBytes,
+        csi("2 q"),         // an intermediate byte
+        csi("<0;12;5M"),    // a mouse report with a private marker
+        csi("M !!"),        // and in the oldest form
+        csi("M\x1b[A"),     // whose three bytes may be anything
+        "\x1bP1$r0;1m\x1b\\",                     // DCS
+        "\x1b]11;rgb:0000/0000/0000\x07",           // OSC ended by BEL
+        "\x1b]11;rgb:0000/0000/0000\x1b\\",         // and by ST
+        "\x1bXhello\x1b\\",                        // SOS
+        "\x1b^hello\x1b\\",                        // PM
+        "\x1b_" + std::string(100000, 'A') + "\x1b\\",  // an APC longer than any answer
+        "\x1bPq#0;2;0;0;0\r\n-\x1b\\",             // control bytes inside a string
+    };
+    for (const std::string& s : sent) {
+        const std::string bytes = "a" + s + "b";
+        const std::vector<Key> keys = {ch('a'), ch('b')};
+        EXPECT_EQ(describe(decodeTerminalKeys(bytes)), describe(keys)) << printable(bytes.substr(0, 60));
+        // Cut at every byte of a short one, at twenty points of a long one.
+        const std::size_t step = std::max<std::size_t>(1, bytes.size() / 20);
+        for (std::size_t cut = 1; cut < bytes.size(); cut += step) {
             TerminalKeyDecoder decoder;
             std::vector<Key> split;
-            for (const std::string& piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
+            for (const std::string_view piece :
+                 {std::string_view(bytes).substr(0, cut), std::string_view(bytes).substr(cut)}) {
                 decoder.feed(piece);
                 while (const auto key = decoder.next()) split.push_back(*key);
             }
-            EXPECT_EQ(describe(split), describe(keys)) << printable(bytes) << " cut at " << cut;
+            decoder.timeOut();
+            while (const auto key = decoder.next()) split.push_back(*key);
+            EXPECT_EQ(describe(split), describe(keys)) << printable(bytes.substr(0, 60)) << " cut at " << cut;
         }
     }
+    // An unknown sequence as long as a key's is still no key, and the
+    // longest key sequence kept is one.
+    expectKeys({{csi("1;5" + std::string(25, '0') + "A"), {}}, {csi("99;5~") + "x", {ch('x')}}});
+    // A string is cancelled by Ctrl+X or Ctrl+Z, which count, and ended
+    // unread by an Esc that starts anything but its terminator.
+    expectKeys({{"\x1b_Gi=31;AAA\x18" "a", {ch(24), ch('a')}},
+                {"\x1bPabc\x1a", {ch(26)}},
+                {"\x1b]0;title\x1b[Ab", {ext(72), ch('b')}}});
+}
+
+TEST(TerminalKeys, LongAnswersAreAnswers) {
+    std::string attributes = "\x1b[?64";
+    while (attributes.size() < 65536) attributes += ";22";
+    attributes += "c";
+    TerminalKeyDecoder decoder;
+    decoder.feed(attributes);
+    const auto reply = decoder.nextReply();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->kind, TerminalReply::Kind::Attributes);
+    EXPECT_EQ(reply->numbers.size(), TerminalKeyDecoder::mostNumbers);
+    EXPECT_FALSE(reply->wellFormed);
+    // A string's text is kept up to its bound; a longer one is no answer.
+    decoder.feed("\x1bP>|xterm(379)\x1b\\\x1b_G" + std::string(5000, 'A') + "\x1b\\");
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = TerminalReply::Kind::String,
+                                                  .introducer = 'P',
+                                                  .text = ">|xterm(379)"}));
+    EXPECT_FALSE(decoder.nextReply().has_value());
 }
 
 // The terminal's answers to the program's questions arrive among the keys,
@@ -221,6 +287,92 @@ TEST(TerminalKeys, SequencesInPiecesWaitForTheRest) {
     EXPECT_FALSE(decoder.waiting());
     decoder.feed("A");
     EXPECT_EQ(decoder.next(), ch('A'));
+}
+
+using Time = TerminalKeyDecoder::Time;
+using std::chrono::milliseconds;
+
+// Bytes that come one by one, each the gap after the one before.
+std::vector<Key> slowly(TerminalKeyDecoder& decoder, std::string_view bytes, Time& at,
+                        milliseconds gap) {
+    std::vector<Key> keys;
+    for (const char c : bytes) {
+        at += gap;
+        decoder.feed(std::string_view(&c, 1), at);
+        while (const auto key = decoder.next(at)) keys.push_back(*key);
+    }
+    return keys;
+}
+
+// An Esc is the Esc key once the wait has passed with nothing after it, and
+// a byte that comes at the end of the wait or later starts anew.
+TEST(TerminalKeys, TheEscWaitAtItsEdges) {
+    const Time t0{};
+    const struct {
+        std::string_view first, then;
+        int gapMs;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"\x1b", "[A", 49, {ext(72)}},
+        {"\x1b", "[A", 50, {ch(27), ch('['), ch('A')}},
+        {"\x1b", "x", 49, {ext(45)}},
+        {"\x1b", "x", 50, {ch(27), ch('x')}},
+        {"\x1bO", "A", 49, {ext(72)}},
+        {"\x1bO", "A", 50, {ext(24), ch('A')}},  // Alt+O, then A
+        {"\x1bP", "x", 50, {ext(25), ch('x')}},  // Alt+P: no string began
+        {"\x1b[1", ";5C", 500, {ext(116)}},      // begun: a sequence has all the time
+    };
+    for (const auto& c : cases) {
+        TerminalKeyDecoder decoder;
+        decoder.feed(c.first, t0);
+        EXPECT_FALSE(decoder.next(t0).has_value());
+        decoder.feed(c.then, t0 + milliseconds(c.gapMs));
+        std::vector<Key> keys;
+        while (const auto key = decoder.next(t0 + milliseconds(c.gapMs))) keys.push_back(*key);
+        decoder.timeOut();
+        while (const auto key = decoder.next()) keys.push_back(*key);
+        EXPECT_EQ(describe(keys), describe(c.keys)) << printable(c.first) << " then "
+                                                    << printable(c.then) << " " << c.gapMs << " ms later";
+    }
+    // With nothing after it.
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b", t0);
+    EXPECT_EQ(decoder.deadline(), t0 + milliseconds(50));
+    EXPECT_FALSE(decoder.next(t0 + milliseconds(49)).has_value());
+    EXPECT_EQ(decoder.next(t0 + milliseconds(50)), ch(27));
+    EXPECT_FALSE(decoder.deadline().has_value());
+    EXPECT_FALSE(decoder.waiting());
+}
+
+// While an answer is awaited, one that comes byte by byte over a slow link is
+// still an answer, and Esc typed is still the Esc key.
+TEST(TerminalKeys, AnswersAwaitedComeByTheirFormHoweverSlowly) {
+    using Kind = TerminalReply::Kind;
+    TerminalKeyDecoder decoder;
+    decoder.awaitAnswers(true);
+    Time at{};
+    const auto gap = milliseconds(60);
+    EXPECT_EQ(describe(slowly(decoder, "1\x1b[6;16;8t2\x1b[?62;4;22c3", at, gap)),
+              describe({ch('1'), ch('2'), ch('3')}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::CellSize, .numbers = {16, 8}}));
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.numbers = {62, 4, 22}}));
+    // The graphics answer, its terminator split too; later than any window.
+    EXPECT_TRUE(slowly(decoder, "\x1b_Gi=31;OK\x1b\\", at, milliseconds(900)).empty());
+    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::Graphics, .id = 31, .ok = true}));
+
+    // Esc and then a letter typed: the Esc key and the letter, never Alt.
+    EXPECT_EQ(describe(slowly(decoder, "\x1bx", at, gap)), describe({ch(27), ch('x')}));
+    // Esc alone waits longer while an answer may follow it.
+    decoder.feed("\x1b", at);
+    EXPECT_EQ(decoder.deadline(), at + milliseconds(1000));
+    EXPECT_FALSE(decoder.next(at + milliseconds(999)).has_value());
+    EXPECT_EQ(decoder.next(at + milliseconds(1000)), ch(27));
+    // Once nothing is awaited, the Esc wait is as before.
+    decoder.awaitAnswers(false);
+    at += milliseconds(2000);
+    decoder.feed("\x1b", at);
+    EXPECT_EQ(decoder.deadline(), at + milliseconds(50));
+    EXPECT_EQ(describe(slowly(decoder, "[A", at, gap)), describe({ch(27), ch('['), ch('A')}));
 }
 
 // The bytes an xterm-style terminal sends for a press, nothing where it

@@ -70,7 +70,20 @@ TEST(TerminalPictures, TheAnswersChoose) {
 
 TEST(TerminalPictures, TheCellSize) {
     EXPECT_EQ(answersTo("\x1b[6;16;8t").cell, (CellSize{8, 16}));
-    EXPECT_EQ(answersTo("\x1b[6;0;8t").cell, CellSize{});
+    EXPECT_EQ(answersTo("\x1b[6;32;16t").cell, (CellSize{16, 32}));
+    // Figures no terminal gives for its cell: refused, and with them the
+    // pictures, even where the terminal has them.
+    for (const std::string_view absurd :
+         {"\x1b[6;0;8t", "\x1b[6;16;0t", "\x1b[6;-16;-8t", "\x1b[6;1-6;8t", "\x1b[6;016;8t",
+          "\x1b[6;16;08t", "\x1b[6;;8t", "\x1b[6;16t", "\x1b[6;16;8;1t", "\x1b[6;4000;8t",
+          "\x1b[6;16;99999999t", "\x1b[6;16 ;8t"}) {
+        const std::string bytes = "\x1b_Gi=31;OK\x1b\\" + std::string(absurd) + "\x1b[?62;4c";
+        const TerminalAnswers answers = answersTo(bytes);
+        EXPECT_EQ(answers.cell, CellSize{}) << absurd.substr(1);
+        EXPECT_TRUE(answers.cellRefused) << absurd.substr(1);
+        EXPECT_EQ(choosePictures(std::nullopt, answers, CellSize{8, 16}), PictureProtocol::Symbols)
+            << absurd.substr(1);
+    }
     // xterm's text area with its border of 2 pixels a side.
     EXPECT_EQ(cellOfArea(644, 484, 80, 30), (CellSize{8, 16}));
     EXPECT_EQ(cellOfArea(0, 0, 80, 24), CellSize{});
