@@ -63,10 +63,11 @@ public:
         *this = fromWhole(negative, size);
     }
     constexpr RoundedExtended(float value)
-        : RoundedExtended(fromIeee<std::uint32_t, 23, 127>(rounded_extended_detail::bitCast<std::uint32_t>(value))) {}
+        : RoundedExtended(fromIeee<std::uint32_t, 23, 127>(
+              rounded_extended_detail::bitCast<std::uint32_t>(value))) {}
     constexpr RoundedExtended(double value)
-        : RoundedExtended(fromIeee<std::uint64_t, 52, 1023>(rounded_extended_detail::bitCast<std::uint64_t>(value))) {
-    }
+        : RoundedExtended(fromIeee<std::uint64_t, 52, 1023>(
+              rounded_extended_detail::bitCast<std::uint64_t>(value))) {}
     // A binary128, rounded to 64 bits (a literal written with L, say).
     RoundedExtended(Wide value) : RoundedExtended(fromWide(value)) {}
 
@@ -88,8 +89,8 @@ public:
     // The number as a binary128, which holds it exactly.
     Wide wide() const {
         const std::uint64_t fraction = significand_ & ~leadingBit;
-        const std::array<std::uint64_t, 2> words = {
-            fraction << 49, (std::uint64_t{top_} << 48) | (fraction >> 15)};
+        const std::array<std::uint64_t, 2> words = {fraction << 49,
+                                                    (std::uint64_t{top_} << 48) | (fraction >> 15)};
         return rounded_extended_detail::bitCast<Wide>(words);
     }
 
@@ -101,17 +102,14 @@ public:
     friend RoundedExtended operator-(RoundedExtended a, RoundedExtended b) {
         return sum(a, b.isNan() ? b : -b);  // a NaN keeps its sign
     }
-    friend RoundedExtended operator*(RoundedExtended a, RoundedExtended b) {
-        return product(a, b);
-    }
+    friend RoundedExtended operator*(RoundedExtended a, RoundedExtended b) { return product(a, b); }
     friend RoundedExtended operator/(RoundedExtended a, RoundedExtended b) {
         return quotient(a, b);
     }
 
     friend bool operator==(RoundedExtended a, RoundedExtended b) {
         if (a.isNan() || b.isNan()) return false;
-        return (a.top_ == b.top_ && a.significand_ == b.significand_) ||
-               (a.isZero() && b.isZero());
+        return (a.top_ == b.top_ && a.significand_ == b.significand_) || (a.isZero() && b.isZero());
     }
     friend bool operator!=(RoundedExtended a, RoundedExtended b) { return !(a == b); }
     friend bool operator<(RoundedExtended a, RoundedExtended b) { return less(a, b); }
@@ -147,20 +145,26 @@ private:
 
     WAVESYNTH_IN_LINE constexpr int biasedExponent() const { return top_ & maxExponent; }
     WAVESYNTH_IN_LINE constexpr bool isNegative() const { return (top_ & signBit) != 0; }
-    WAVESYNTH_IN_LINE constexpr bool isZero() const { return significand_ == 0 && biasedExponent() == 0; }
+    WAVESYNTH_IN_LINE constexpr bool isZero() const {
+        return significand_ == 0 && biasedExponent() == 0;
+    }
     WAVESYNTH_IN_LINE constexpr bool isNan() const {
         return biasedExponent() == maxExponent && significand_ != leadingBit;
     }
     // The exponent of the significand's last bit's step, plus the bias and
     // 63: subnormals share the smallest normal number's.
-    WAVESYNTH_IN_LINE constexpr int scale() const { return biasedExponent() == 0 ? 1 : biasedExponent(); }
+    WAVESYNTH_IN_LINE constexpr int scale() const {
+        return biasedExponent() == 0 ? 1 : biasedExponent();
+    }
 
     // The magnitude's order as one integer.
     WAVESYNTH_IN_LINE constexpr U128 size() const {
         return (static_cast<U128>(top_ & maxExponent) << 64) | significand_;
     }
 
-    WAVESYNTH_IN_LINE static constexpr std::uint16_t signOf(bool negative) { return negative ? signBit : 0; }
+    WAVESYNTH_IN_LINE static constexpr std::uint16_t signOf(bool negative) {
+        return negative ? signBit : 0;
+    }
     static constexpr RoundedExtended infinity(bool negative) {
         return {static_cast<std::uint16_t>(signOf(negative) | maxExponent), leadingBit};
     }
@@ -201,7 +205,8 @@ private:
         const std::uint64_t middle1 = aHigh * bLow;
         const std::uint64_t middle2 = aLow * bHigh;
         const std::uint64_t high = aHigh * bHigh;
-        const std::uint64_t middle = (low >> 32) + (middle1 & 0xFFFFFFFFU) + (middle2 & 0xFFFFFFFFU);
+        const std::uint64_t middle =
+            (low >> 32) + (middle1 & 0xFFFFFFFFU) + (middle2 & 0xFFFFFFFFU);
         const std::uint64_t upper = high + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32);
         return (U128{upper} << 64) | ((middle << 32) | (low & 0xFFFFFFFFU));
     }
@@ -211,7 +216,8 @@ private:
     // step below the normal range, to infinity above it. A lowest bit of m
     // that stands for bits shifted out must lie below bit 63 once m's top
     // bit is moved to bit 127.
-    WAVESYNTH_OUT_OF_LINE static constexpr RoundedExtended rounded(bool negative, int exponent, U128 m) {
+    WAVESYNTH_OUT_OF_LINE static constexpr RoundedExtended rounded(bool negative, int exponent,
+                                                                   U128 m) {
         const int zeros = leadingZeros(m);
         m <<= zeros;
         exponent -= zeros;
@@ -257,7 +263,8 @@ private:
         if (field == 0) {
             if (fraction == 0) return zero(negative);
             const int zeros = std::countl_zero(fraction);
-            return {static_cast<std::uint16_t>(sign | (bias - formatBias + 1 - (zeros - (63 - fractionBits)))),
+            return {static_cast<std::uint16_t>(
+                        sign | (bias - formatBias + 1 - (zeros - (63 - fractionBits)))),
                     fraction << zeros};
         }
         return {static_cast<std::uint16_t>(sign | (field - formatBias + bias)),
@@ -293,7 +300,8 @@ private:
             kept = 1;
         }
         if (exponent < 1 - formatBias) return sign | static_cast<Bits>(kept);
-        if (exponent + formatBias >= static_cast<int>(maxField)) return sign | (maxField << fractionBits);
+        if (exponent + formatBias >= static_cast<int>(maxField))
+            return sign | (maxField << fractionBits);
         // A carry out of the fraction steps the exponent, up to infinity.
         const auto bits = (static_cast<Bits>(exponent + formatBias) << fractionBits) +
                           static_cast<Bits>(kept - (std::uint64_t{1} << fractionBits));
@@ -341,7 +349,8 @@ private:
         // 62 bits of room below the larger one's last bit.
         const U128 large = U128{a.significand_} << 62;
         const U128 small = shiftRightSticky(U128{b.significand_} << 62, a.scale() - b.scale());
-        if (a.isNegative() == b.isNegative()) return rounded(a.isNegative(), a.scale() + 2, large + small);
+        if (a.isNegative() == b.isNegative())
+            return rounded(a.isNegative(), a.scale() + 2, large + small);
         const U128 difference = large - small;
         if (difference == 0) return zero(false);
         return rounded(a.isNegative(), a.scale() + 2, difference);
@@ -402,8 +411,8 @@ private:
         // The whole root of the 127- or 128-bit radicand, from the double
         // one's 53 bits and a step of Newton's, then put right.
         const double estimate = std::sqrt(static_cast<double>(radicand));
-        std::uint64_t r =
-            estimate >= 18446744073709551615.0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+        std::uint64_t r = estimate >= 18446744073709551615.0 ? ~std::uint64_t{0}
+                                                             : static_cast<std::uint64_t>(estimate);
         const U128 better = (U128{r} + radicand / r) >> 1;
         r = better > ~std::uint64_t{0} ? ~std::uint64_t{0} : static_cast<std::uint64_t>(better);
         while (fullProduct(r, r) > radicand) --r;
@@ -427,19 +436,30 @@ private:
         const auto b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
         const U128 low = fullProduct(a0, b0), cross1 = fullProduct(a0, b1),
                    cross2 = fullProduct(a1, b0), high = fullProduct(a1, b1);
-        const U128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
-                            static_cast<std::uint64_t>(cross2);
+        const U128 middle =
+            (low >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross2);
         return high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
     }
     static constexpr U128 wideConstant(std::uint64_t high, std::uint64_t low) {
         return (U128{high} << 64) | low;
     }
 
+    // terms[0] - s (terms[1] - s (terms[2] - ...)), s and the result in
+    // units of 2^-128 and 2^-127, each term greater than s times the rest.
+    template <std::size_t n>
+    static U128 series(const std::array<std::array<std::uint64_t, 2>, n>& terms, U128 s) {
+        U128 sum = 0;
+        for (std::size_t i = n; i-- > 0;)
+            sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(s, sum);
+        return sum;
+    }
+
     // Sine or cosine. An angle of at least 2^31 in size (beyond the
     // program's own, which faults there) is left to the binary128 library.
     WAVESYNTH_OUT_OF_LINE static RoundedExtended wave(RoundedExtended a, bool cosine) {
         const int e = a.biasedExponent();
-        if (e >= bias + 31) return fromWide(cosine ? Library::cosine(a.wide()) : Library::sine(a.wide()));
+        if (e >= bias + 31)
+            return fromWide(cosine ? Library::cosine(a.wide()) : Library::sine(a.wide()));
         // Below 2^-33 the sine rounds to the angle, the cosine to 1.
         if (e < bias - 33) return cosine ? RoundedExtended(1) : a;
         // x = k pi/2 + r, |r| at most a little above pi/4, in fixed point
@@ -492,34 +512,45 @@ private:
         bool negative = ((quadrant & 2) != 0) != (!cosine && a.isNegative());
         if ((quadrant & 1) != 0) {
             // cos r = 1 - r^2/2! + r^4/4! - ..., in units of 2^-127.
-            static constexpr std::array<std::array<std::uint64_t, 2>, 17> terms = {{
-                {0x8000000000000000ULL, 0x0000000000000000ULL}, {0x4000000000000000ULL, 0x0000000000000000ULL},
-                {0x0555555555555555ULL, 0x5555555555555555ULL}, {0x002D82D82D82D82DULL, 0x82D82D82D82D82D8ULL},
-                {0x0000D00D00D00D00ULL, 0xD00D00D00D00D00DULL}, {0x0000024FC9F6EF13ULL, 0xEB8E5DE02DA7D4CDULL},
-                {0x000000047BB63BFEULL, 0x3625ED5136A61EB4ULL}, {0x00000000064E5D2AULL, 0x301F27482EB7C517ULL},
-                {0x000000000006B9FCULL, 0xF9CCEE07C476195BULL}, {0x00000000000005A0ULL, 0x9E18EE5F65DEEC01ULL},
-                {0x0000000000000003ULL, 0xCA8574804044A0F5ULL}, {0x0000000000000000ULL, 0x0219C72DB6FF0A53ULL},
-                {0x0000000000000000ULL, 0x0000F96780CB97ACULL}, {0x0000000000000000ULL, 0x000000623A17F1A9ULL},
-                {0x0000000000000000ULL, 0x000000002143144CULL}, {0x0000000000000000ULL, 0x000000000009C996ULL},
-                {0x0000000000000000ULL, 0x0000000000000287ULL}}};
-            U128 sum = 0;
-            for (std::size_t i = terms.size(); i-- > 0;)
-                sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(square, sum);
-            return rounded(negative, bias, sum);
+            static constexpr std::array<std::array<std::uint64_t, 2>, 17> terms = {
+                {{0x8000000000000000ULL, 0x0000000000000000ULL},
+                 {0x4000000000000000ULL, 0x0000000000000000ULL},
+                 {0x0555555555555555ULL, 0x5555555555555555ULL},
+                 {0x002D82D82D82D82DULL, 0x82D82D82D82D82D8ULL},
+                 {0x0000D00D00D00D00ULL, 0xD00D00D00D00D00DULL},
+                 {0x0000024FC9F6EF13ULL, 0xEB8E5DE02DA7D4CDULL},
+                 {0x000000047BB63BFEULL, 0x3625ED5136A61EB4ULL},
+                 {0x00000000064E5D2AULL, 0x301F27482EB7C517ULL},
+                 {0x000000000006B9FCULL, 0xF9CCEE07C476195BULL},
+                 {0x00000000000005A0ULL, 0x9E18EE5F65DEEC01ULL},
+                 {0x0000000000000003ULL, 0xCA8574804044A0F5ULL},
+                 {0x0000000000000000ULL, 0x0219C72DB6FF0A53ULL},
+                 {0x0000000000000000ULL, 0x0000F96780CB97ACULL},
+                 {0x0000000000000000ULL, 0x000000623A17F1A9ULL},
+                 {0x0000000000000000ULL, 0x000000002143144CULL},
+                 {0x0000000000000000ULL, 0x000000000009C996ULL},
+                 {0x0000000000000000ULL, 0x0000000000000287ULL}}};
+            return rounded(negative, bias, series(terms, square));
         }
         // sin r = r (1 - r^2/3! + r^4/5! - ...), the sum in units of 2^-127.
-        static constexpr std::array<std::array<std::uint64_t, 2>, 16> terms = {{
-            {0x8000000000000000ULL, 0x0000000000000000ULL}, {0x1555555555555555ULL, 0x5555555555555555ULL},
-            {0x0111111111111111ULL, 0x1111111111111111ULL}, {0x0006806806806806ULL, 0x8068068068068068ULL},
-            {0x0000171DE3A556C7ULL, 0x338FAAC1C88E5001ULL}, {0x00000035CC8ACFEAULL, 0x89C71FCE8FC97070ULL},
-            {0x000000005849184EULL, 0xA1B425F28E0CC749ULL}, {0x00000000006B9FCFULL, 0x9CCEE07C476195ACULL},
-            {0x000000000000654BULL, 0x1DC0C2B529AC9814ULL}, {0x000000000000004BULL, 0xD26D1A05055C9328ULL},
-            {0x0000000000000000ULL, 0x2E371DEDB9EAE318ULL}, {0x0000000000000000ULL, 0x001761B41316381AULL},
-            {0x0000000000000000ULL, 0x000009F9E66E8B30ULL}, {0x0000000000000000ULL, 0x00000003A356385CULL},
-            {0x0000000000000000ULL, 0x0000000001259F99ULL}, {0x0000000000000000ULL, 0x00000000000050D3ULL}}};
-        U128 sum = 0;
-        for (std::size_t i = terms.size(); i-- > 0;)
-            sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(square, sum);
+        static constexpr std::array<std::array<std::uint64_t, 2>, 16> terms = {
+            {{0x8000000000000000ULL, 0x0000000000000000ULL},
+             {0x1555555555555555ULL, 0x5555555555555555ULL},
+             {0x0111111111111111ULL, 0x1111111111111111ULL},
+             {0x0006806806806806ULL, 0x8068068068068068ULL},
+             {0x0000171DE3A556C7ULL, 0x338FAAC1C88E5001ULL},
+             {0x00000035CC8ACFEAULL, 0x89C71FCE8FC97070ULL},
+             {0x000000005849184EULL, 0xA1B425F28E0CC749ULL},
+             {0x00000000006B9FCFULL, 0x9CCEE07C476195ACULL},
+             {0x000000000000654BULL, 0x1DC0C2B529AC9814ULL},
+             {0x000000000000004BULL, 0xD26D1A05055C9328ULL},
+             {0x0000000000000000ULL, 0x2E371DEDB9EAE318ULL},
+             {0x0000000000000000ULL, 0x001761B41316381AULL},
+             {0x0000000000000000ULL, 0x000009F9E66E8B30ULL},
+             {0x0000000000000000ULL, 0x00000003A356385CULL},
+             {0x0000000000000000ULL, 0x0000000001259F99ULL},
+             {0x0000000000000000ULL, 0x00000000000050D3ULL}}};
+        const U128 sum = series(terms, square);
         negative = negative != below;
         // sin |r| = top * 2^(-128 - zeros) * sum * 2^-127, and the high half
         // of top * sum is that times 2^(127 + zeros).

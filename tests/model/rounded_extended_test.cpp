@@ -273,7 +273,8 @@ TEST(RoundedExtended, SinesAndCosinesAsTheBinary128LibrarysRounded) {
         case 0: {
             const float harmonic = static_cast<float>(random() % 2000) / 8.0F;
             const float x = static_cast<float>(random() % 100000) / 997.0F;
-            const float phase = static_cast<float>(static_cast<int>(random() % 20000) - 10000) / 77.0F;
+            const float phase =
+                static_cast<float>(static_cast<int>(random() % 20000) - 10000) / 77.0F;
             angle = static_cast<long double>(harmonic) * x + phase;
             break;
         }
@@ -334,10 +335,10 @@ TEST(RoundedExtended, SpecialValuesBitForBit) {
                                   nan,
                                   -nan,
                                   longDouble(false, 0x7FFF, 0xC000000000012345ULL),  // another NaN
-                                  longDouble(false, 0, 1),                         // smallest subnormal
-                                  longDouble(true, 0, 0x7FFFFFFFFFFFFFFFULL),      // largest subnormal
-                                  longDouble(false, 1, std::uint64_t{1} << 63),     // smallest normal
-                                  longDouble(false, 0x7FFE, ~std::uint64_t{0}),     // largest finite
+                                  longDouble(false, 0, 1),                     // smallest subnormal
+                                  longDouble(true, 0, 0x7FFFFFFFFFFFFFFFULL),  // largest subnormal
+                                  longDouble(false, 1, std::uint64_t{1} << 63),  // smallest normal
+                                  longDouble(false, 0x7FFE, ~std::uint64_t{0}),  // largest finite
                                   longDouble(true, 0x7FFE, ~std::uint64_t{0}),
                                   0x1p-126L,
                                   0x1.fffffep127L,

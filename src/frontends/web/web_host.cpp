@@ -81,8 +81,8 @@ void WebHost::showPicture() {
     if (words.size() < width * height) words.resize(width * height);
     for (std::size_t i = first * width; i < end * width; ++i)
         words[i] = paletteWords_[picture.pixels[i] & 15U];
-    wavesynthShowPicture(words.data(), picture.width, picture.height,
-                         static_cast<int>(first), static_cast<int>(end - first));
+    wavesynthShowPicture(words.data(), picture.width, picture.height, static_cast<int>(first),
+                         static_cast<int>(end - first));
     shown_ = std::move(picture);
     wavesynthShowRows(screenText(surface_).c_str());
     shownOnce_ = true;
