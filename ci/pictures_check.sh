@@ -131,10 +131,17 @@ typed "$every_default"
 compare_screen graph-in-30-rows 29
 stop_xterm
 
-# An xterm without sixel, asked the same questions: only the prompt shows.
+# An xterm without sixel, asked the same questions: only the prompt shows,
+# on the first row, and nothing after it on that row (but the cursor, in
+# column 31) or below it. The prompt is the 30 characters "HOW MANY RECS
+# (600 Max.) <120>".
 start_xterm 80x24
 DISPLAY=$display import -window "$window" "$work/no-sixel.png"
-convert "$work/no-sixel.png" -crop 640x352+2+18 +repage -format '%[max]' info: >"$work/no-sixel.ink"
+[ "$(convert "$work/no-sixel.png" -crop 240x16+2+2 +repage -format '%[max]' info:)" != 0 ] ||
+  fail "an xterm without sixel shows no prompt on its first row (no-sixel.png)"
+convert "$work/no-sixel.png" -crop 392x16+250+2 +repage -format '%[max]' info: >"$work/no-sixel.ink"
+[ "$(cat "$work/no-sixel.ink")" = 0 ] || fail "an xterm without sixel shows something after the first prompt (no-sixel.png)"
+convert "$work/no-sixel.png" -crop 640x368+2+18 +repage -format '%[max]' info: >"$work/no-sixel.ink"
 [ "$(cat "$work/no-sixel.ink")" = 0 ] || fail "an xterm without sixel shows something below the first prompt (no-sixel.png)"
 echo "pictures check: an xterm without sixel shows the first prompt alone"
 stop_xterm

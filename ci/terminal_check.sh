@@ -330,8 +330,8 @@ start_run editing ""
 step '7'
 # Too small a terminal asks to be enlarged, and the keys typed meanwhile
 # wait; enlarged again, it shows the screen with them.
-tmx resize-window -t check -x 70 -y 20
-wait_until "the request to enlarge the terminal" line_shown "80 x 24 needed, 70 x 20 here: please enlarge the terminal"
+tmx resize-window -t check -x 70 -y 5
+wait_until "the request to enlarge the terminal" line_shown "80 x 6 needed, 70 x 5 here: please enlarge the terminal"
 tmx send-keys -t check -l -- '8'
 tmx resize-window -t check -x "$columns" -y "$rows"
 printf '8' >>"$work/keys"

@@ -17,7 +17,8 @@
 #     the program with exit status 1, as closing the window during it does;
 #   - --record writes the keys read, which replay to the session's end;
 #   - --fullscreen takes the whole desktop and shows the screen at the
-#     largest whole factor, centred on black;
+#     largest whole factor, centred on black, with a window manager and
+#     without one;
 #   - the window has its icon, 64 x 64;
 #   - a window destroyed from outside (xdotool windowclose) ends the program
 #     with exit status 1 and nothing printed;
@@ -25,7 +26,7 @@
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
-for tool in Xvfb xdotool xprop matchbox-window-manager import convert compare identify od; do
+for tool in Xvfb xdotool xprop xwininfo matchbox-window-manager import convert compare identify od; do
   command -v "$tool" >/dev/null ||
     { echo "window check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
 done
@@ -247,6 +248,23 @@ start_app quit
 typed 3
 kill -TERM "$app_pid"
 wait_exit "quit in a reply" 0
+
+# --fullscreen with no window manager: the window still covers the whole
+# display, and the screen is centred in it (2 on 1600 x 1200).
+start_app fullscreen-bare --fullscreen
+geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+  /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }')"
+[ "$geometry" = 1600x1200+0+0 ] ||
+  fail "--fullscreen without a window manager: the window is $geometry, not the whole 1600x1200+0+0"
+press Return Return Return Return Return Return Return Return Return Return Return Return Return \
+  Return Return
+compare_screen fullscreen-bare
+for band in 160x1200+0+0 160x1200+1440+0 1600x120+0+0 1600x120+0+1080; do
+  [ "$(convert "$work/fullscreen-bare-window.png" -crop "$band" -format '%[max]' info:)" = 0 ] ||
+    fail "--fullscreen without a window manager: the margin $band is not black"
+done
+press space; typed Q; press Return
+wait_exit "--fullscreen session without a window manager" 0
 
 # --fullscreen: the window takes the whole desktop, which needs a window
 # manager (the rest of the check runs without one, so that the window keeps

@@ -25,6 +25,9 @@ constexpr int wholeShareTenths = 6;
 constexpr int mostImages = 64;
 // The ids of the program's images, away from the small ones others take.
 constexpr std::uint32_t firstImageId = 0x5753'0000;
+// The graphics protocol's layer of the images: under the text, where the
+// terminal draws its cursor over them, and over the cells' black background.
+constexpr long underText = -1'000'000'000;
 // The graphics protocol's largest chunk of base64 data in one command.
 constexpr std::size_t chunkSize = 4096;
 
@@ -93,14 +96,45 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
     return text.get();
 }
 
-std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 6) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
-}
+// The zlib stream of an image fed to it row by row, kept as it is made:
+// the rows themselves are never all held at once.
+class RowDeflater {
+public:
+    RowDeflater() { ok_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~RowDeflater() { deflateEnd(&stream_); }
+    RowDeflater(const RowDeflater&) = delete;
+    RowDeflater& operator=(const RowDeflater&) = delete;
+
+    void add(const std::vector<std::uint8_t>& row) { run(row.data(), row.size(), Z_NO_FLUSH); }
+    // The whole stream; empty where zlib failed.
+    std::vector<std::uint8_t> finish() {
+        run(nullptr, 0, Z_FINISH);
+        return ok_ ? std::move(out_) : std::vector<std::uint8_t>{};
+    }
+
+private:
+    void run(const std::uint8_t* data, std::size_t size, int flush) {
+        if (!ok_) return;
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        std::array<std::uint8_t, 16384> buffer;
+        int status = Z_OK;
+        do {
+            stream_.next_out = buffer.data();
+            stream_.avail_out = static_cast<uInt>(buffer.size());
+            status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR) {
+                ok_ = false;
+                return;
+            }
+            out_.insert(out_.end(), buffer.data(), stream_.next_out);
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+
+    z_stream stream_{};
+    bool ok_ = false;
+    std::vector<std::uint8_t> out_;
+};
 
 }  // namespace
 
@@ -264,27 +298,33 @@ void PicturePainter::appendImage(std::string& out, const IndexedImage& picture,
     // terminal scales to the rectangle's cells.
     const CellSize cell = cell_.known() ? cell_ : CellSize{sourceCellWidth, sourceCellHeight};
     const ScaledRect s = scale(rect.column, rect.row, rect.columns, rect.rows, cell);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(s.width) *
-                                  static_cast<std::size_t>(s.height) * 3);
-    std::size_t at = 0;
+    // Row by row: a scaled row is made once and fed as often as it repeats.
+    RowDeflater deflater;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(s.width) * 3);
+    int rowOf = -1;
     for (int y = 0; y < s.height; ++y) {
-        const auto line =
-            static_cast<std::size_t>(s.sourceY[static_cast<std::size_t>(y)] * picture.width);
-        for (int x = 0; x < s.width; ++x) {
-            const Rgb c =
-                standardPalette[picture.pixels[line + static_cast<std::size_t>(
-                                                          s.sourceX[static_cast<std::size_t>(x)])] &
-                                15U];
-            rgb[at++] = c.red;
-            rgb[at++] = c.green;
-            rgb[at++] = c.blue;
+        const int sourceY = s.sourceY[static_cast<std::size_t>(y)];
+        if (sourceY != rowOf) {
+            const auto line = static_cast<std::size_t>(sourceY * picture.width);
+            std::size_t at = 0;
+            for (int x = 0; x < s.width; ++x) {
+                const auto sourceX =
+                    static_cast<std::size_t>(s.sourceX[static_cast<std::size_t>(x)]);
+                const Rgb c = standardPalette[picture.pixels[line + sourceX] & 15U];
+                rgb[at++] = c.red;
+                rgb[at++] = c.green;
+                rgb[at++] = c.blue;
+            }
+            rowOf = sourceY;
         }
+        deflater.add(rgb);
     }
-    const std::string data = base64(compressed(rgb));
-    // Each image over the ones before it; the cursor stays where it is.
+    const std::string data = base64(deflater.finish());
+    // Each image over the ones before it and under the text (and so under
+    // the terminal's cursor); the cursor stays where it is.
     std::string keys = "a=T,f=24,o=z,q=2,C=1,s=" + std::to_string(s.width) +
                        ",v=" + std::to_string(s.height) + ",i=" + std::to_string(nextId_++) +
-                       ",z=" + std::to_string(images_);
+                       ",z=" + std::to_string(underText + images_);
     if (!cell_.known())
         keys += ",c=" + std::to_string(rect.columns) + ",r=" + std::to_string(rect.rows);
     ++images_;

@@ -20,8 +20,9 @@ namespace wavesynth {
 // first cell, with the pixels it does not paint left as they are, so that
 // a rectangle never reaches past its cells; sixel gives colours in whole
 // percent, so a level of 170 shows as 171 and one of 85 as 84.
-// The graphics protocol: the picture is one image, and each changed
-// rectangle an image over it; once they grow many, one whole image replaces
+// The graphics protocol: the picture is one image, under the text layer so
+// that the terminal's cursor shows over it, and each changed rectangle an
+// image over it, sent row by row through zlib; once they grow many, one whole image replaces
 // them all. The terminal is asked not to answer (q=2). Where the cell size
 // is not known, the terminal scales each image to its cells.
 class PicturePainter {

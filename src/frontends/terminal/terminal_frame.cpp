@@ -1,5 +1,6 @@
 #include "frontends/terminal/terminal_frame.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,29 @@ void appendVisibleCursor(std::string& out, const TerminalCursor& cursor, bool sh
     out += "\x1b[?25h";
 }
 
+// A cell's glyph as it is sent: a cell under a picture as a blank, a
+// control character as U+FFFD.
+void appendGlyph(std::string& out, char32_t glyph) {
+    appendUtf8(out, glyph == underPicture ? U' ' : isControl(glyph) ? U'\uFFFD' : glyph);
+}
+
+// The fewest bytes a move takes ("\x1b[1;1H").
+constexpr int shortestMove = 6;
+
+// True when the cells from..to-1 of the row may be written over as they
+// are: in those colours, and none under a picture (which a character
+// written there would wipe).
+bool sameColours(const TerminalFrame& frame, int row, int from, int to, std::uint32_t foreground,
+                 std::uint32_t background) {
+    for (int c = from; c < to; ++c) {
+        const TerminalCell& cell = frame.at(row, c);
+        if (cell.foreground != foreground || cell.background != background ||
+            cell.glyph == underPicture)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint8_t nearestPaletteEntry(Rgb colour) {
@@ -97,14 +121,36 @@ std::uint32_t terminalColour(Rgb colour, ColourDepth depth) {
     return (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
 }
 
+TerminalFrame::TerminalFrame(int columns, int rows, TerminalCell margin, CellArea area)
+    : columns_(columns), rows_(rows), margin_(margin) {
+    const int top = std::clamp(area.top, 0, rows), left = std::clamp(area.left, 0, columns);
+    area_ = {top, left, std::clamp(area.top + area.rows, top, rows) - top,
+             std::clamp(area.left + area.columns, left, columns) - left};
+    cells_.assign(static_cast<std::size_t>(area_.rows) * static_cast<std::size_t>(area_.columns),
+                  margin);
+}
+
 void TerminalFrame::write(int row, int column, std::u32string_view text, std::uint32_t foreground,
                           std::uint32_t background) {
-    if (row < 0 || row >= rows_) return;
     for (const char32_t c : text) {
-        if (column >= columns_) break;
-        if (column >= 0) at(row, column) = {c, foreground, background};
+        if (area_.holds(row, column)) at(row, column) = {c, foreground, background};
         ++column;
     }
+}
+
+TerminalFrame appendClear(std::string& out, int columns, int rows, TerminalCell margin,
+                          CellArea area, ColourDepth depth, bool erasesInColour) {
+    if (!erasesInColour) margin = {};
+    out += "\x1b[";
+    if (margin.foreground == defaultColour && margin.background == defaultColour) {
+        out += '0';
+    } else {
+        appendColour(out, true, margin.foreground, depth);
+        out += ';';
+        appendColour(out, false, margin.background, depth);
+    }
+    out += "m\x1b[2J";
+    return TerminalFrame(columns, rows, {U' ', margin.foreground, margin.background}, area);
 }
 
 void appendFrameChanges(std::string& out, const TerminalFrame& shown, const TerminalFrame& wanted,
@@ -116,8 +162,20 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
     int atRow = -1, atColumn = -1;
     std::uint32_t foreground = 0, background = 0;
     bool coloursKnown = false;
-    for (int row = 0; row < wanted.rows(); ++row) {
-        for (int column = 0; column < wanted.columns(); ++column) {
+    // Where both margins are the same, only the cells of the two areas can
+    // differ.
+    CellArea scan{0, 0, wanted.rows(), wanted.columns()};
+    if (shown.margin() == wanted.margin()) {
+        const CellArea& a = shown.area();
+        const CellArea& b = wanted.area();
+        const int top = std::min(a.top, b.top), left = std::min(a.left, b.left);
+        scan = {top, left, std::max(a.top + a.rows, b.top + b.rows) - top,
+                std::max(a.left + a.columns, b.left + b.columns) - left};
+        if (a.rows == 0 || a.columns == 0) scan = b;
+        if (b.rows == 0 || b.columns == 0) scan = a;
+    }
+    for (int row = scan.top; row < scan.top + scan.rows; ++row) {
+        for (int column = scan.left; column < scan.left + scan.columns; ++column) {
             const TerminalCell& cell = wanted.at(row, column);
             if (cell == shown.at(row, column)) continue;
             if (!drawn) {
@@ -125,7 +183,15 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 if (shown.cursor.shape != CursorShape::Hidden) out += "\x1b[?25l";
                 drawn = true;
             }
-            if (row != atRow || column != atColumn) appendMove(out, row, column);
+            if (row == atRow && column > atColumn && column - atColumn <= shortestMove &&
+                coloursKnown &&
+                sameColours(wanted, row, atColumn, column, foreground, background)) {
+                // A short gap in the same colours costs less written over
+                // than moved across (and the text stays whole).
+                for (int c = atColumn; c < column; ++c) appendGlyph(out, wanted.at(row, c).glyph);
+            } else if (row != atRow || column != atColumn) {
+                appendMove(out, row, column);
+            }
             if (!coloursKnown || cell.foreground != foreground || cell.background != background) {
                 out += "\x1b[";
                 appendColour(out, true, cell.foreground, depth);
@@ -136,10 +202,7 @@ void appendFrameChanges(std::string& out, const TerminalFrame& shown, const Term
                 background = cell.background;
                 coloursKnown = true;
             }
-            const char32_t glyph = cell.glyph == underPicture ? U' '
-                                   : isControl(cell.glyph)  ? U'\uFFFD'
-                                                            : cell.glyph;
-            appendUtf8(out, glyph);
+            appendGlyph(out, cell.glyph);
             atRow = row;
             atColumn = column + 1 < wanted.columns() ? column + 1 : -1;
         }

@@ -46,19 +46,39 @@ struct TerminalCursor {
     friend bool operator==(const TerminalCursor&, const TerminalCursor&) = default;
 };
 
+// A rectangle of a terminal's cells, rows and columns from 0.
+struct CellArea {
+    int top = 0, left = 0, rows = 0, columns = 0;
+    bool holds(int row, int column) const {
+        return row >= top && row < top + rows && column >= left && column < left + columns;
+    }
+    friend bool operator==(const CellArea&, const CellArea&) = default;
+};
+
+// A terminal's cells: those of one area kept one by one, every other the
+// same margin cell, so that a frame costs what is drawn in it, whatever the
+// terminal's size.
 class TerminalFrame {
 public:
     TerminalFrame() = default;
+    // Every cell kept, each a blank in the terminal's colours.
     TerminalFrame(int columns, int rows)
-        : columns_(columns),
-          rows_(rows),
-          cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
+        : TerminalFrame(columns, rows, {}, {0, 0, rows, columns}) {}
+    // The cells of the area kept (the part of it inside the terminal), each
+    // starting as the margin.
+    TerminalFrame(int columns, int rows, TerminalCell margin, CellArea area);
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
+    const TerminalCell& margin() const { return margin_; }
+    const CellArea& area() const { return area_; }
+    // A cell in the area.
     TerminalCell& at(int row, int column) { return cells_[index(row, column)]; }
-    const TerminalCell& at(int row, int column) const { return cells_[index(row, column)]; }
-    // Writes text from a cell on, cut at the right edge.
+    // Any cell of the terminal.
+    const TerminalCell& at(int row, int column) const {
+        return area_.holds(row, column) ? cells_[index(row, column)] : margin_;
+    }
+    // Writes text from a cell on, cut at the area's edges.
     void write(int row, int column, std::u32string_view text, std::uint32_t foreground,
                std::uint32_t background);
 
@@ -66,17 +86,27 @@ public:
 
 private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-               static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row - area_.top) * static_cast<std::size_t>(area_.columns) +
+               static_cast<std::size_t>(column - area_.left);
     }
 
     int columns_ = 0;
     int rows_ = 0;
+    TerminalCell margin_;
+    CellArea area_;
     std::vector<TerminalCell> cells_;
 };
 
+// Appends what clears the terminal to the margin cell: the screen erased in
+// the margin's colours, where the terminal erases in the colours set
+// (erasesInColour), and a frame of the terminal's size that shows what the
+// terminal then shows, keeping the cells of the area.
+TerminalFrame appendClear(std::string& out, int columns, int rows, TerminalCell margin,
+                          CellArea area, ColourDepth depth, bool erasesInColour);
+
 // Appends what turns the terminal from showing `shown` into showing
-// `wanted` (both of the same size): the cells that differ, then the
+// `wanted` (both of the same size): the cells that differ (only those of
+// the two areas where their margins are the same), then the
 // pictures (bytes drawing over the cells, written as they are), then the
 // cursor. Only cursor moves, colours and printable characters are written
 // for the cells: a glyph that is a control character is sent as U+FFFD, a

@@ -62,7 +62,6 @@ void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHo
                               : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
     const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
-    session.restoreCursorColour();
     session.usePictures(protocol == PictureProtocol::Kitty);
     screen.usePictures(protocol, cell);
 }
@@ -112,6 +111,10 @@ int runInTerminal(const TerminalOptions& options) {
             TerminalSession session(shapes);
             const TerminalSize size = session.size();
             TerminalScreen screen(colourDepth(), shapes, size.columns, size.rows);
+            screen.setErasesInColour(erasesInColour(term));
+            screen.setDrawsCursor(ownCursorUnseen(term));
+            // The screen sets the cursor's colour where it sets its shape.
+            if (shapes) session.restoreCursorColour();
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;

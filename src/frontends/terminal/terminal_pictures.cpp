@@ -6,11 +6,8 @@ namespace wavesynth {
 
 namespace {
 
-// Beyond this a figure is not a cell's size.
-constexpr int largestCell = 256;
-
 bool plausible(CellSize cell) {
-    return cell.known() && cell.width <= largestCell && cell.height <= largestCell;
+    return cell.known() && cell.width <= largestCellSide && cell.height <= largestCellSide;
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ struct CellSize {
     friend bool operator==(const CellSize&, const CellSize&) = default;
 };
 
+// The largest width or height of a cell, in pixels, taken from a terminal:
+// beyond it a figure is not a cell's size. A picture of the screen is then
+// at most 80 x 256 by 30 x 256 pixels (20480 x 7680, more than any display
+// shows) and is made and sent row by row, so its cost stays bounded.
+inline constexpr int largestCellSide = 256;
+
 // The cell of a terminal whose text area is that many pixels for that many
 // cells (as TIOCGWINSZ gives it; a border around the text area is less
 // than a cell); unknown where a figure is 0 or the cell would be absurd.

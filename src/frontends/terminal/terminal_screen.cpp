@@ -19,8 +19,9 @@ constexpr int cellHeight = DisplaySurface::cellHeight;
 constexpr std::uint8_t markAbove = 30;  // ▲
 constexpr std::uint8_t markBelow = 31;  // ▼
 
-// The cursor in the picture and over the pictures' black: white, as the
-// window draws it, whatever colour the terminal's theme gives it.
+// The cursor white, as the window draws it, whatever colour the terminal's
+// theme gives it: a theme's dark cursor (xterm's black, as Debian starts
+// it) would not show on the screen's black.
 constexpr std::string_view whiteCursor = "\x1b]12;#ffffff\x07";
 
 bool rowIsBlank(const IndexedImage& image, int row) {
@@ -109,10 +110,12 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
     const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
         if (painter_) painter_->remove(out);
-        // A cleared screen is what a frame of blank cells shows.
-        out += "\x1b[0m\x1b[?25l\x1b[2J";
-        if (painter_) out += whiteCursor;
-        shown_ = TerminalFrame(columns_, rows_);
+        // The cursor would flicker across the screen while it is drawn.
+        out += "\x1b[0m\x1b[?25l";
+        if (cursorShapes_) out += whiteCursor;
+        // A cleared screen is what a frame of margin cells shows.
+        shown_ = appendClear(out, columns_, rows_, wanted.margin(), wanted.area(), depth_,
+                             erasesInColour_);
         redraw_ = false;
     }
     std::string pictures;
@@ -165,13 +168,13 @@ TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
 
 TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape cursor,
                                       const Layout& layout) {
-    TerminalFrame frame(columns_, rows_);
     if (!layout.fits) {
         // The sizes first, so that a narrow terminal still shows them.
         const std::string request = std::to_string(screenColumns) + " x " +
                                     std::to_string(fewestRows) + " needed, " +
                                     std::to_string(columns_) + " x " + std::to_string(rows_) +
                                     " here: please enlarge the terminal";
+        TerminalFrame frame(columns_, rows_, {}, {0, 0, 1, static_cast<int>(request.size())});
         frame.write(0, 0, std::u32string(request.begin(), request.end()), defaultColour,
                     defaultColour);
         return frame;
@@ -179,11 +182,9 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     const std::uint32_t black = terminalColour(standardPalette[colour::black], depth_);
     const std::uint32_t grey = terminalColour(standardPalette[colour::lightGrey], depth_);
     // Black to the terminal's edges, as the window shows it, whatever the
-    // terminal's own background.
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column)
-            frame.at(row, column) = {U' ', grey, black};
-    }
+    // terminal's own background; only the screen's cells are kept.
+    TerminalFrame frame(columns_, rows_, {U' ', grey, black},
+                        {layout.top, layout.left, layout.rows, screenColumns});
     const bool text = surface.mode() == ScreenMode::Text;
     if (!text && layout.pictureRows < layout.rows) graphics_.update(surface);
     for (int i = 0; i < layout.rows; ++i) {
@@ -212,8 +213,22 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     if (layout.hiddenAbove) mark(0, markAbove);
     if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
     if (cursor != CursorShape::Hidden) {
-        frame.cursor = {cursor, layout.top + at.row - 1 - layout.firstRow,
-                        layout.left + cursorColumn};
+        const int viewRow = at.row - 1 - layout.firstRow;
+        if (!drawsCursor_) {
+            frame.cursor = {cursor, layout.top + viewRow, layout.left + cursorColumn};
+        } else if (viewRow >= layout.pictureRows) {
+            // In the cell, as the window draws it: a line at its foot while
+            // typing over, its lower half while inserting; a character
+            // there shows reversed. In a picture the picture has it.
+            const std::uint32_t ink =
+                terminalColour(standardPalette[text ? colour::lightGrey : colour::white], depth_);
+            TerminalCell& cell = frame.at(layout.top + viewRow, layout.left + cursorColumn);
+            if (cell.glyph == U' ' || cell.glyph == underPicture) {
+                cell = {cursor == CursorShape::Insert ? U'\u2584' : U'\u2581', ink, black};
+            } else {
+                cell = {cell.glyph, black, ink};
+            }
+        }
     }
     return frame;
 }
@@ -235,6 +250,20 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     };
     if (layout.hiddenAbove) mark(0, markAbove);
     if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    if (drawsCursor_ && cursor != CursorShape::Hidden) {
+        const int viewRow = at.row - 1 - layout.firstRow;
+        if (viewRow >= 0 && viewRow < layout.pictureRows) {
+            // White, as the window draws it over the graph.
+            const int column = std::min(at.column, screenColumns) - 1;
+            const int first = cursor == CursorShape::Insert ? cellHeight / 2 : cellHeight - 2;
+            for (int y = viewRow * cellHeight + first; y < (viewRow + 1) * cellHeight; ++y) {
+                const auto line =
+                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth,
+                          colour::white);
+            }
+        }
+    }
     return picture;
 }
 

@@ -16,7 +16,7 @@ namespace wavesynth {
 
 // The display surface laid out on the terminal: the 80 x 25 text screen or
 // the 80 x 30 graphics screen in the middle of it, on black to the
-// terminal's edges, or, when the terminal is smaller than 80 x 24, a
+// terminal's edges, or, when the terminal is smaller than 80 x 6, a
 // one-line request to enlarge it. A terminal with fewer rows than the
 // screen shows the screen through a view that follows the cursor's row and
 // the rows last written, with a mark in the last column of its first or
@@ -39,6 +39,13 @@ public:
     // to pictures only.
     void usePictures(PictureProtocol protocol, CellSize cell);
     void setCellSize(CellSize cell);
+    // The terminal erases in the background colour set (most do): a
+    // cleared screen is then black at once, whatever its size.
+    void setErasesInColour(bool erases) { erasesInColour_ = erases; }
+    // The terminal's own cursor cannot be relied on to show on the screen's
+    // black: the program draws the cursor itself, and the terminal's stays
+    // hidden.
+    void setDrawsCursor(bool draws) { drawsCursor_ = draws; }
     PictureProtocol pictures() const { return protocol_; }
     // True when the terminal is large enough to show the surface (all of it,
     // or through the view).
@@ -49,7 +56,11 @@ public:
     // moves on as in an update.
     TerminalFrame compose(const DisplaySurface& surface, CursorShape cursor);
 
-    static constexpr int fewestRows = 24;
+    // The fewest rows that show what belongs together: under the graph the
+    // listing of ten waves and the menu prompt take rows 25 to 30, and the
+    // menu's replies name the listed rows; every other prompt and its
+    // answers take fewer (a fault's report four).
+    static constexpr int fewestRows = 6;
 
 private:
     struct Layout {
@@ -68,6 +79,8 @@ private:
 
     ColourDepth depth_;
     bool cursorShapes_;
+    bool erasesInColour_ = false;
+    bool drawsCursor_ = false;
     int columns_;
     int rows_;
     GraphicsCells graphics_;

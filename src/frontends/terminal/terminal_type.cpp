@@ -25,7 +25,29 @@ Addressing cursorAddressing(const std::string& type) {
     return addressing ? Addressing::Yes : Addressing::No;
 }
 
+// terminfo's flag for the type, false where the type is not known.
+bool terminfoFlag(const std::string& type, const char* name) {
+    int found = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(type.c_str(), -1, &found) != OK || found != 1) {
+        set_curterm(saved);
+        return false;
+    }
+    const bool flag = tigetflag(name) > 0;
+    del_curterm(cur_term);
+    set_curterm(saved);
+    return flag;
+}
+
 }  // namespace
+
+bool erasesInColour(std::string_view term) {
+    // kitty erases in the colours set, though its entry does not say so.
+    if (term.starts_with("xterm-kitty")) return true;
+    return !term.empty() && terminfoFlag(std::string(term), "bce");
+}
+
+bool ownCursorUnseen(std::string_view term) { return term.starts_with("mlterm"); }
 
 std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term) {
     if (!term || term->empty()) {

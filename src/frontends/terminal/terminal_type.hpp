@@ -15,4 +15,14 @@ namespace wavesynth {
 // sends only the sequences every such terminal takes.
 std::optional<std::string> terminalTypeRefusal(std::optional<std::string_view> term);
 
+// True where the terminal named by TERM erases in the background colour
+// set (terminfo's "bce"), so that one erase blackens its whole screen; a
+// type terminfo does not know is taken not to (GNU screen's, say, does not).
+bool erasesInColour(std::string_view term);
+
+// True where the terminal's own cursor does not show on the screen's black:
+// mlterm draws it in its theme's foreground, whatever colour it is asked
+// for (its default theme's is black).
+bool ownCursorUnseen(std::string_view term);
+
 }  // namespace wavesynth

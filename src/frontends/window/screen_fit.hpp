@@ -37,4 +37,24 @@ constexpr int openingScale(int usableWidth, int usableHeight, int pictureWidth,
                                 (usableHeight - windowFrameAllowance) / pictureHeight));
 }
 
+// A window's place on the desktop, in the desktop's units.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend constexpr bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// Where the window opens: full screen, the whole display, so that it is
+// whole even where no window manager makes it so (the graphics library
+// would take it for the display's size and draw it shifted inside a
+// smaller one); otherwise the picture at the scale that fits the display's
+// usable part, centred on the display.
+constexpr WindowPlace openingPlace(bool fullscreen, WindowPlace display, WindowPlace usable,
+                                   int pictureWidth, int pictureHeight) {
+    if (fullscreen) return display;
+    const int scale = openingScale(usable.width, usable.height, pictureWidth, pictureHeight);
+    const int width = pictureWidth * scale, height = pictureHeight * scale;
+    return {display.x + (display.width - width) / 2, display.y + (display.height - height) / 2,
+            width, height};
+}
+
 }  // namespace wavesynth

@@ -68,14 +68,17 @@ struct WindowCloser {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
 
-// The window's size in the desktop's units: the graphics screen at the
-// largest whole factor that leaves room on the screen.
-SDL_Point openingSize() {
-    SDL_Rect usable{0, 0, DisplaySurface::width, DisplaySurface::height + windowFrameAllowance};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale =
-        openingScale(usable.w, usable.h, DisplaySurface::width, DisplaySurface::height);
-    return {DisplaySurface::width * scale, DisplaySurface::height * scale};
+// The window's place in the desktop's units: the whole display in full
+// screen, or else the graphics screen at the largest whole factor that
+// leaves room on the screen, centred.
+WindowPlace placeOnDisplay(bool fullscreen) {
+    SDL_Rect display{0, 0, DisplaySurface::width, DisplaySurface::height + windowFrameAllowance};
+    SDL_GetDisplayBounds(0, &display);
+    SDL_Rect usable = display;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = display;
+    return openingPlace(fullscreen, {display.x, display.y, display.w, display.h},
+                        {usable.x, usable.y, usable.w, usable.h}, DisplaySurface::width,
+                        DisplaySurface::height);
 }
 
 }  // namespace
@@ -108,11 +111,11 @@ std::optional<int> runInWindow(const WindowOptions& options) {
         return noWindow(std::string("no desktop here (SDL's video driver is ") +
                         (driver ? driver : "none") + ")");
 
-    const SDL_Point size = openingSize();
+    const WindowPlace place = placeOnDisplay(options.fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
-        "wavesynth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+    const std::unique_ptr<SDL_Window, WindowCloser> window(
+        SDL_CreateWindow("wavesynth", place.x, place.y, place.width, place.height, flags));
     if (!window) return noWindow(SDL_GetError());
     watch.watch(window.get());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);

@@ -194,6 +194,7 @@ struct ImageTerminal {
     };
     std::vector<Placed> images;
     int commands = 0;
+    int firstZ = 0;  // the layer of the first image over none
 
     void read(std::string_view out) {
         int row = 0, column = 0;
@@ -229,6 +230,7 @@ struct ImageTerminal {
             const ImageCommand whole = *pending;
             pending.reset();
             auto keys = whole.keys;
+            if (images.empty() && keys["z"] != "") firstZ = std::stoi(keys["z"]);
             ASSERT_EQ(keys["q"], "2") << "the terminal must not answer";
             if (keys["a"] == "d") {
                 EXPECT_EQ(keys["d"], "A");
@@ -239,8 +241,12 @@ struct ImageTerminal {
             EXPECT_EQ(keys["f"], "24");
             EXPECT_EQ(keys["o"], "z");
             EXPECT_EQ(keys["C"], "1") << "the cursor must stay";
-            EXPECT_EQ(std::stoi(keys["z"]), static_cast<int>(images.size()))
-                << "each over the last";
+            // Each over the last, under the text (where the terminal's
+            // cursor is drawn), over the cells' backgrounds.
+            const int z = std::stoi(keys["z"]);
+            EXPECT_EQ(z - firstZ, static_cast<int>(images.size())) << "each over the last";
+            EXPECT_LT(z, 0) << "under the text";
+            EXPECT_GE(z, -(1 << 30)) << "over the cells' backgrounds";
             Placed placed{row, column, std::stoi(keys["s"]), std::stoi(keys["v"]), {}};
             const auto rgb =
                 inflated(whole.data, static_cast<std::size_t>(placed.width * placed.height * 3));

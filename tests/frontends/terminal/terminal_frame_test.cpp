@@ -28,10 +28,16 @@ TEST(TerminalFrame, SendsOnlyTheCellsThatChanged) {
     wanted.at(1, 3).glyph = U'A';
     EXPECT_EQ(changes(shown, wanted), "\x1b[2;4H\x1b[38;2;255;0;0;48;2;0;0;0mA");
 
-    // Neighbours share one move and one colour change; a gap needs a move.
+    // Neighbours share one move and one colour change; a short gap in the
+    // same colours is written over, a longer one needs a move.
     wanted.at(1, 4).glyph = U'B';
     wanted.at(1, 6).glyph = U'C';
-    EXPECT_EQ(changes(shown, wanted), "\x1b[2;4H\x1b[38;2;255;0;0;48;2;0;0;0mAB\x1b[2;7HC");
+    EXPECT_EQ(changes(shown, wanted), "\x1b[2;4H\x1b[38;2;255;0;0;48;2;0;0;0mABLC");
+    TerminalFrame wide(20, 1);
+    wide.write(0, 0, U"a      b       c", red, black);
+    TerminalFrame blank(20, 1);
+    blank.write(0, 0, U"                ", red, black);
+    EXPECT_EQ(changes(blank, wide), "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0ma      b\x1b[1;16Hc");
 }
 
 TEST(TerminalFrame, ColoursInEachDepth) {

@@ -17,5 +17,16 @@ TEST(TerminalType, RefusesOnlyTypesThatCannotPlaceTheCursor) {
     EXPECT_FALSE(terminalTypeRefusal("a-terminal-terminfo-does-not-know"));
 }
 
+// One erase blackens the screen only where the terminal erases in the
+// colours set; another has its margins written blank by blank.
+TEST(TerminalType, WhatTheTerminalDoesItselfAndWhatNot) {
+    for (const char* type : {"xterm", "xterm-256color", "xterm-kitty", "linux"})
+        EXPECT_TRUE(erasesInColour(type)) << type;
+    for (const char* type : {"screen", "vt100", "", "a-terminal-terminfo-does-not-know"})
+        EXPECT_FALSE(erasesInColour(type)) << type;
+    EXPECT_TRUE(ownCursorUnseen("mlterm"));
+    EXPECT_FALSE(ownCursorUnseen("xterm-256color"));
+}
+
 }  // namespace
 }  // namespace wavesynth

@@ -44,5 +44,18 @@ TEST(ScreenFit, OpensAtTheLargestFactorThatLeavesRoomForTheFrame) {
     EXPECT_EQ(openingScale(320, 200, 640, 480), 1);  // never below 1
 }
 
+// Full screen opens on the whole display, with or without a window manager
+// to make it so; a window at the opening scale, centred on the display.
+TEST(ScreenFit, OpensFullScreenOnTheWholeDisplay) {
+    const WindowPlace display{0, 0, 1920, 1080};
+    const WindowPlace usable{0, 40, 1920, 1040};  // a panel at the top
+    EXPECT_EQ(openingPlace(true, display, usable, 640, 480), display);
+    EXPECT_EQ(openingPlace(true, {1920, 0, 1600, 1200}, {1920, 0, 1600, 1200}, 640, 480),
+              (WindowPlace{1920, 0, 1600, 1200}));
+    EXPECT_EQ(openingPlace(false, display, usable, 640, 480), (WindowPlace{320, 60, 1280, 960}));
+    EXPECT_EQ(openingPlace(false, {0, 0, 800, 600}, {0, 0, 800, 600}, 640, 480),
+              (WindowPlace{80, 60, 640, 480}));
+}
+
 }  // namespace
 }  // namespace wavesynth
