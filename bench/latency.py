@@ -21,7 +21,9 @@ under taskset -c N. Each of R rounds (5 unless given) takes in turn:
     typed characters (an X and a Backspace in turn) and two redraws of the
     graph (an empty reply): for each key the time from its write to the
     last byte of its frame (the last before 60 ms of silence) and the CPU
-    time of the program, all its threads, over that span;
+    time of the program, all its threads, over that span. Where the
+    program waits (the beep, "Hit any key", the menu) is told by silence
+    alone, as pictures may hold all the text;
   - the page (bench/page_latency.py): key -> the first 600 x 10 graph on
     the canvas.
 
@@ -46,9 +48,8 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 KEYS = HERE / "peers" / "wave600x10.keys"
 PROMPT = b"HOW MANY RECS"
-MENU = b"Q)UIT"
-ANY_KEY = b"Hit"  # the rest of "Hit any key" may be cursor moves over blanks
 QUIET = 0.06  # seconds of silence that end a frame
+PAUSE = 0.6  # and that outlast the beep after a graph
 
 
 def cpu_clock(pid):
@@ -113,11 +114,11 @@ class Terminal:
                 last = at
         return last
 
-    def settle(self):
-        """Reads until QUIET seconds pass with nothing; when the last byte came."""
+    def settle(self, quiet=QUIET):
+        """Reads until quiet seconds pass with nothing; when the last byte came."""
         last = None
         while True:
-            data, at = self.read(QUIET)
+            data, at = self.read(quiet)
             if not data:
                 return last
             last = at
@@ -166,6 +167,14 @@ def true_start():
     return elapsed
 
 
+def wait_for_menu(term):
+    """After a graph: the beep, "Hit any key", a key, the listing and the
+    menu; the graph's pictures may hold all the text, so only silence tells."""
+    term.settle(PAUSE)
+    term.key(b" ")
+    term.settle(PAUSE)
+
+
 def terminal_round(program, pictures, figures):
     term = Terminal([str(program)], pictures)
     try:
@@ -179,10 +188,7 @@ def terminal_round(program, pictures, figures):
         term.settle()
         graph, _ = term.key(b"\r")
         figures["first graph"].append(graph)
-        term.until(ANY_KEY)
-        term.key(b" ")
-        term.until(MENU)
-        term.settle()
+        wait_for_menu(term)
         for i in range(10):
             wall, cpu = term.key(b"X" if i % 2 == 0 else b"\x7f")
             figures["typed character"].append(wall)
@@ -190,10 +196,7 @@ def terminal_round(program, pictures, figures):
         for _ in range(2):
             wall, cpu = term.key(b"\r")
             figures["graph redraw"].append(wall)
-            term.until(ANY_KEY)
-            term.key(b" ")
-            term.until(MENU)
-            term.settle()
+            wait_for_menu(term)
     finally:
         term.close()
 
