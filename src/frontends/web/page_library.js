@@ -435,8 +435,9 @@ mergeInto(LibraryManager.library, {
     var page = WavesynthPage;
     page.stopCursor();
     if (!page.picture || page.canvas.width !== width || page.canvas.height !== height) {
-      page.canvas.width = width;
-      page.canvas.height = height;
+      // Each size set clears and makes the canvas anew, even to its own value.
+      if (page.canvas.width !== width) page.canvas.width = width;
+      if (page.canvas.height !== height) page.canvas.height = height;
       page.fit();
       firstRow = 0;
       rowCount = height;
