@@ -36,9 +36,9 @@ inline Extended roundDown(Extended value) { return std::floor(value); }
 
 #elif __LDBL_MANT_DIG__ == 113
 // Where long double is binary128 (WebAssembly), the same numbers come from
-// binary128 rounded to a 64-bit significand after every operation.
+// integer arithmetic on a 64-bit significand; sine and cosine are binary128
+// values rounded to it.
 struct LongDoubleLibrary {
-    static long double squareRoot(long double value) { return std::sqrt(value); }
     static long double sine(long double value) { return std::sin(value); }
     static long double cosine(long double value) { return std::cos(value); }
 };

@@ -1,18 +1,22 @@
 #include "model/rounded_extended.hpp"
 
 #include <gtest/gtest.h>
+#ifdef WAVESYNTH_QUADMATH
+#include <quadmath.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
-// The binary128 scheme the WebAssembly build uses for extended precision,
-// checked here against the machine's own 64-bit-significand long double,
-// which rounds every operation directly: GCC's __float128 stands in for
-// WebAssembly's long double.
+// The integer arithmetic the WebAssembly build uses for extended precision,
+// checked here against the machine's own 64-bit-significand long double:
+// GCC's __float128 stands in for WebAssembly's long double where a binary128
+// is needed (the numbers' exact form, literals, sine and cosine).
 #if defined(__SIZEOF_FLOAT128__) && __LDBL_MANT_DIG__ == 64
 
 namespace wavesynth {
@@ -20,29 +24,18 @@ namespace {
 
 using Quad = __float128;
 
-// A library root as a binary128 library gives it: close, not always the
-// nearest binary128.
-struct CloseLibrary {
-    static Quad squareRoot(Quad a) {
-        const auto start = static_cast<Quad>(std::sqrt(static_cast<long double>(a)));
-        if (!(start > 0) || std::isinf(static_cast<long double>(start))) return start;
-        return (start + a / start) / 2;
-    }
+// Sine and cosine from a binary128 library, for the angles beyond 2^31.
+struct QuadLibrary {
+#ifdef WAVESYNTH_QUADMATH
+    static Quad sine(Quad a) { return sinq(a); }
+    static Quad cosine(Quad a) { return cosq(a); }
+#else
     static Quad sine(Quad) { return 0; }
     static Quad cosine(Quad) { return 0; }
-};
-// A root a few 64-bit steps off either way, which the exact checks must put
-// right.
-struct RoughLibrary : CloseLibrary {
-    static Quad squareRoot(Quad a) {
-        const auto start = static_cast<Quad>(std::sqrt(static_cast<long double>(a)));
-        const bool low = std::fmod(static_cast<long double>(start), 0x1p-60L) < 0x1p-61L;
-        return start * (1 + static_cast<Quad>((low ? -3.0L : 3.0L) * 0x1p-64L));
-    }
+#endif
 };
 
-using Rounded = RoundedExtended<Quad, CloseLibrary>;
-using RoughRounded = RoundedExtended<Quad, RoughLibrary>;
+using Rounded = RoundedExtended<Quad, QuadLibrary>;
 
 // The long double's 10 bytes: 64-bit significand with its explicit leading
 // bit, then sign and exponent.
@@ -158,8 +151,7 @@ TEST(RoundedExtended, ArithmeticRoundsAsTheDirectFormat) {
 }
 
 TEST(RoundedExtended, MidpointsOfEachOperation) {
-    // Each binary128 result lies halfway between two 64-bit numbers; the
-    // exact result lies above, below or on the midpoint.
+    // Results right beside or on the midpoint between two 64-bit numbers.
     const long double p4 = 0x1p-4L, p60 = 0x1p-60L, p64 = 0x1p-64L;
     const struct {
         long double a;
@@ -218,13 +210,10 @@ TEST(RoundedExtended, SquareRootsRoundAsTheDirectFormat) {
             a = m * m;
         }
         const long double want = std::sqrt(a);
-        for (const long double got :
-             {toLong(toRounded(a).squareRoot()),
-              static_cast<long double>(RoughRounded(static_cast<Quad>(a)).squareRoot().wide())}) {
-            if (!sameNumber(got, want)) {
-                ++failures;
-                ADD_FAILURE() << "sqrt " << show(a) << " = " << show(want) << ", not " << show(got);
-            }
+        const long double got = toLong(toRounded(a).squareRoot());
+        if (!sameNumber(got, want)) {
+            ++failures;
+            ADD_FAILURE() << "sqrt " << show(a) << " = " << show(want) << ", not " << show(got);
         }
     }
     EXPECT_TRUE(sameNumber(toLong(toRounded(0.0L).squareRoot()), 0.0L));
@@ -269,6 +258,141 @@ TEST(RoundedExtended, WholeNumbersConversionsAndRange) {
         ASSERT_TRUE(sameNumber(toLong(Rounded(q)), static_cast<long double>(q)))
             << std::hex << words[1] << ' ' << words[0];
     }
+}
+
+#ifdef WAVESYNTH_QUADMATH
+TEST(RoundedExtended, SinesAndCosinesAsTheBinary128LibrarysRounded) {
+    // Angles as the model makes them (a harmonic number times a sample's
+    // angle plus a phase), any 64-bit angle up to 2^32, tiny ones, and
+    // angles right beside multiples of pi/2, where the reduction cancels.
+    std::mt19937_64 random(11);
+    int failures = 0;
+    for (int i = 0; i < 300000 && failures < 5; ++i) {
+        long double angle = 0;
+        switch (i % 4) {
+        case 0: {
+            const float harmonic = static_cast<float>(random() % 2000) / 8.0F;
+            const float x = static_cast<float>(random() % 100000) / 997.0F;
+            const float phase =
+                static_cast<float>(static_cast<int>(random() % 20000) - 10000) / 77.0F;
+            angle = static_cast<long double>(harmonic) * x + phase;
+            break;
+        }
+        case 1:
+            angle = longDouble(random() % 2 != 0, 16383 - 40 + static_cast<int>(random() % 73),
+                               random() | (std::uint64_t{1} << 63));
+            break;
+        case 2:
+            angle = longDouble(false, 16383 - 36 + static_cast<int>(random() % 5),
+                               random() | (std::uint64_t{1} << 63));
+            break;
+        default: {
+            const auto k = static_cast<long double>(1 + random() % 2000000000);
+            angle = k * 1.57079632679489661923132169163975144L;
+            // A few steps either way.
+            std::uint64_t bits;
+            std::memcpy(&bits, &angle, 8);
+            bits += random() % 9 - 4;
+            std::memcpy(&angle, &bits, 8);
+            break;
+        }
+        }
+        const Rounded a = toRounded(angle);
+        const auto quad = static_cast<Quad>(angle);
+        for (const bool cosine : {false, true}) {
+            const long double want = toLong(Rounded(cosine ? cosq(quad) : sinq(quad)));
+            const long double got = toLong(cosine ? a.cosine() : a.sine());
+            if (!sameNumber(got, want)) {
+                ++failures;
+                ADD_FAILURE() << (cosine ? "cos " : "sin ") << show(angle) << " = " << show(want)
+                              << ", not " << show(got);
+            }
+        }
+    }
+    const long double inf = HUGE_VALL;
+    EXPECT_TRUE(std::isnan(toLong(toRounded(inf).sine())));
+    EXPECT_TRUE(std::isnan(toLong(toRounded(std::nanl("")).cosine())));
+    EXPECT_TRUE(sameNumber(toLong(toRounded(-0.0L).sine()), -0.0L));
+    EXPECT_TRUE(sameNumber(toLong(toRounded(0.0L).cosine()), 1.0L));
+}
+#endif
+
+TEST(RoundedExtended, SpecialValuesBitForBit) {
+    // Every pair of these through every operation, comparison and
+    // conversion: the results' bits as the direct format's, NaNs included.
+    const long double inf = HUGE_VALL, nan = std::nanl("");
+    const long double values[] = {0.0L,
+                                  -0.0L,
+                                  1.0L,
+                                  -1.0L,
+                                  0.5L,
+                                  3.0L,
+                                  -2.5L,
+                                  0x1p63L,
+                                  -0x1p64L,
+                                  inf,
+                                  -inf,
+                                  nan,
+                                  -nan,
+                                  longDouble(false, 0x7FFF, 0xC000000000012345ULL),  // another NaN
+                                  longDouble(false, 0, 1),                     // smallest subnormal
+                                  longDouble(true, 0, 0x7FFFFFFFFFFFFFFFULL),  // largest subnormal
+                                  longDouble(false, 1, std::uint64_t{1} << 63),  // smallest normal
+                                  longDouble(false, 0x7FFE, ~std::uint64_t{0}),  // largest finite
+                                  longDouble(true, 0x7FFE, ~std::uint64_t{0}),
+                                  0x1p-126L,
+                                  0x1.fffffep127L,
+                                  0x1.ffffffp127L,
+                                  0x1.fffffffffffff8p1023L,
+                                  0x1p-149L,
+                                  0x1p-150L,
+                                  0x1.000001p-150L,
+                                  0x1p-1074L,
+                                  0x1.8p-1075L};
+    auto sameBits = [](long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; };
+    // Of two NaN operands the one with the greater significand comes out;
+    // of two with the same, the one the compiler happened to put first.
+    auto sameResult = [&](long double got, long double want, long double a, long double b) {
+        return std::isnan(a) && std::isnan(b) ? std::isnan(got) : sameBits(got, want);
+    };
+    for (const long double a : values) {
+        const Rounded ra = toRounded(a);
+        EXPECT_TRUE(sameBits(toLong(ra), a)) << show(a);
+        EXPECT_TRUE(sameBits(toLong(-ra), -a)) << show(a);
+        EXPECT_TRUE(sameBits(toLong(ra.squareRoot()), std::sqrt(a))) << "sqrt " << show(a);
+        EXPECT_TRUE(sameBits(toLong(ra.roundToEven()), std::nearbyintl(a))) << show(a);
+        EXPECT_TRUE(sameBits(toLong(ra.roundDown()), std::floor(a))) << show(a);
+        const float single = static_cast<float>(a), gotSingle = static_cast<float>(ra);
+        EXPECT_EQ(std::memcmp(&single, &gotSingle, sizeof single), 0) << show(a);
+        const double twice = static_cast<double>(a), gotTwice = static_cast<double>(ra);
+        EXPECT_EQ(std::memcmp(&twice, &gotTwice, sizeof twice), 0) << show(a);
+        if (!std::isnan(a)) {
+            // From the narrower formats and integers, exactly.
+            EXPECT_TRUE(sameBits(toLong(Rounded(single)), static_cast<long double>(single)));
+            EXPECT_TRUE(sameBits(toLong(Rounded(twice)), static_cast<long double>(twice)));
+        }
+        if (std::fabs(a) < 0x1p63L) {
+            EXPECT_EQ(static_cast<std::int64_t>(ra), static_cast<std::int64_t>(a)) << show(a);
+            const auto whole = static_cast<std::int64_t>(a);
+            EXPECT_TRUE(sameBits(toLong(Rounded(whole)), static_cast<long double>(whole)));
+        }
+        for (const long double b : values) {
+            const Rounded rb = toRounded(b);
+            const std::string what = show(a) + " and " + show(b);
+            EXPECT_TRUE(sameResult(toLong(ra + rb), a + b, a, b)) << what;
+            EXPECT_TRUE(sameResult(toLong(ra - rb), a - b, a, b)) << what;
+            EXPECT_TRUE(sameResult(toLong(ra * rb), a * b, a, b)) << what;
+            EXPECT_TRUE(sameResult(toLong(ra / rb), a / b, a, b)) << what;
+            EXPECT_EQ(ra == rb, a == b) << what;
+            EXPECT_EQ(ra != rb, a != b) << what;
+            EXPECT_EQ(ra < rb, a < b) << what;
+            EXPECT_EQ(ra <= rb, a <= b) << what;
+            EXPECT_EQ(ra > rb, a > b) << what;
+            EXPECT_EQ(ra >= rb, a >= b) << what;
+        }
+    }
+    EXPECT_TRUE(sameBits(toLong(Rounded(std::numeric_limits<std::int64_t>::min())), -0x1p63L));
+    EXPECT_TRUE(sameBits(toLong(Rounded(~std::uint64_t{0})), 0x1.fffffffffffffffep63L));
 }
 
 }  // namespace

@@ -12,8 +12,11 @@ extern "C" {
 // Takes the keyboard and the canvas; the palette is 16 red, green, blue triples.
 void wavesynthPageStart(const std::uint8_t* paletteRgb);
 
-// The canvas shows these pixels (colour indices), at that size.
-void wavesynthShowPicture(const std::uint8_t* pixels, int width, int height);
+// The canvas, of that size, shows these pixels (one word a pixel: its red,
+// green, blue and alpha bytes) in the band of rows from firstRow on; the
+// rows outside it are as shown before.
+void wavesynthShowPicture(const std::uint32_t* pixels, int width, int height, int firstRow,
+                          int rowCount);
 // The typing cursor, a rectangle of the picture in a colour, blinking; no
 // cursor when the width is 0.
 void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex);

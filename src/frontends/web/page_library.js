@@ -12,10 +12,9 @@ mergeInto(LibraryManager.library, {
   $WavesynthPage: {
     canvas: null,
     context: null,
-    image: null,      // the picture's pixels, as the canvas shows them
-    pixels: null,     // the same, one 32-bit word a pixel
-    palette: null,    // the 16 colours as such words
-    colours: [],      // and as CSS colours
+    picture: null,    // where the program keeps the pixels the canvas shows
+    imageView: null,  // and those pixels as an ImageData
+    colours: [],      // the 16 colours as CSS colours
     events: [],       // keyboard events the program has not taken
     wake: null,       // resumes the program waiting for an event
     restart: null,    // resumes the program waiting for the button
@@ -212,6 +211,17 @@ mergeInto(LibraryManager.library, {
       while (spoken.childNodes.length > 100) spoken.removeChild(spoken.firstChild);
     },
 
+    // The program's pixels as an ImageData, without a copy; made again
+    // when the program's memory has grown (which makes a new buffer).
+    image: function() {
+      var page = WavesynthPage, p = page.picture;
+      if (!page.imageView || page.imageView.data.buffer !== HEAPU8.buffer) {
+        page.imageView = new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, p.pixels, 4 * p.width * p.height), p.width, p.height);
+      }
+      return page.imageView;
+    },
+
     drawCursor: function(shown) {
       var page = WavesynthPage, c = page.cursor;
       if (!c) return;
@@ -219,7 +229,7 @@ mergeInto(LibraryManager.library, {
         page.context.fillStyle = page.colours[c.colour];
         page.context.fillRect(c.x, c.y, c.width, c.height);
       } else {
-        page.context.putImageData(page.image, 0, 0, c.x, c.y, c.width, c.height);
+        page.context.putImageData(page.image(), 0, 0, c.x, c.y, c.width, c.height);
       }
       page.cursorShown = shown;
     },
@@ -303,15 +313,11 @@ mergeInto(LibraryManager.library, {
     var page = WavesynthPage;
     page.canvas = document.getElementById('screen');
     page.context = page.canvas.getContext('2d', {alpha: false});
-    var words = new Uint32Array(16);
-    var bytes = new Uint8Array(words.buffer);
     for (var i = 0; i < 16; ++i) {
       var r = HEAPU8[paletteRgb + 3 * i], g = HEAPU8[paletteRgb + 3 * i + 1],
           b = HEAPU8[paletteRgb + 3 * i + 2];
-      bytes.set([r, g, b, 255], 4 * i);
       page.colours.push('rgb(' + r + ',' + g + ',' + b + ')');
     }
-    page.palette = words;
 
     var modifiers = function(e) {
       return (e.shiftKey ? 8 : 0) | (e.ctrlKey ? 16 : 0) | (e.altKey ? 32 : 0) |
@@ -425,27 +431,28 @@ mergeInto(LibraryManager.library, {
   wavesynthAnnounce: function(utf8) { WavesynthPage.announce(UTF8ToString(utf8)); },
 
   wavesynthShowPicture__deps: ['$WavesynthPage'],
-  wavesynthShowPicture: function(pixels, width, height) {
+  wavesynthShowPicture: function(pixels, width, height, firstRow, rowCount) {
     var page = WavesynthPage;
     page.stopCursor();
-    if (!page.image || page.canvas.width !== width || page.canvas.height !== height) {
-      page.canvas.width = width;
-      page.canvas.height = height;
-      page.image = page.context.createImageData(width, height);
-      page.pixels = new Uint32Array(page.image.data.buffer);
+    if (!page.picture || page.canvas.width !== width || page.canvas.height !== height) {
+      // Each size set clears and makes the canvas anew, even to its own value.
+      if (page.canvas.width !== width) page.canvas.width = width;
+      if (page.canvas.height !== height) page.canvas.height = height;
       page.fit();
+      firstRow = 0;
+      rowCount = height;
     }
-    var from = HEAPU8.subarray(pixels, pixels + width * height);
-    var to = page.pixels, palette = page.palette;
-    for (var i = 0; i < from.length; ++i) to[i] = palette[from[i] & 15];
-    page.context.putImageData(page.image, 0, 0);
+    page.picture = {pixels: pixels, width: width, height: height};
+    page.imageView = null;
+    // Only the band that changed is painted.
+    if (rowCount > 0) page.context.putImageData(page.image(), 0, 0, 0, firstRow, width, rowCount);
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],
   wavesynthShowCursor: function(x, y, width, height, colourIndex) {
     var page = WavesynthPage;
     page.stopCursor();
-    if (width <= 0 || !page.image) return;
+    if (width <= 0 || !page.picture) return;
     page.cursor = {x: x, y: y, width: width, height: height, colour: colourIndex & 15};
     page.drawCursor(true);
     // Shown and hidden in turn, about as a PC's display blinks it.

@@ -13,11 +13,25 @@ namespace {
 
 double secondsOf(double durationTicks) { return std::max(0.0, durationTicks) / ticksPerSecond; }
 
+// The canvas's pixels as the page shows them, one word a pixel, kept for
+// the page (which paints the cursor's cell back from them) from run to run.
+std::vector<std::uint32_t>& canvasWords() {
+    static std::vector<std::uint32_t> words(std::size_t{DisplaySurface::width} *
+                                            DisplaySurface::height);
+    return words;
+}
+
 }  // namespace
 
 WebHost::WebHost(const DisplaySurface& surface, const std::vector<Key>& typedAhead)
     : surface_(surface) {
     keys_.keys().assign(typedAhead.begin(), typedAhead.end());
+    // The canvas's bytes are red, green, blue and alpha, in that order.
+    for (std::size_t i = 0; i < paletteWords_.size(); ++i) {
+        const Rgb colour = standardPalette[i];
+        paletteWords_[i] = std::uint32_t{colour.red} | std::uint32_t{colour.green} << 8 |
+                           std::uint32_t{colour.blue} << 16 | std::uint32_t{0xFF} << 24;
+    }
 }
 
 void WebHost::takeEvents() {
@@ -45,10 +59,31 @@ void WebHost::takeEvents() {
     }
 }
 
+// Only the band of pixel rows that differ from the picture shown is turned
+// into the canvas's words and painted.
 void WebHost::showPicture() {
     if (shownOnce_ && shownVersion_ == surface_.version()) return;
-    shown_ = screenImage(surface_);
-    wavesynthShowPicture(shown_.pixels.data(), shown_.width, shown_.height);
+    IndexedImage picture = screenImage(surface_);
+    const auto width = static_cast<std::size_t>(picture.width);
+    const auto height = static_cast<std::size_t>(picture.height);
+    std::size_t first = 0;
+    std::size_t end = height;
+    if (shownOnce_ && shown_.width == picture.width && shown_.height == picture.height) {
+        auto sameRow = [&](std::size_t y) {
+            return std::equal(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * width),
+                              picture.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * width),
+                              shown_.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+        };
+        while (first < height && sameRow(first)) ++first;
+        while (end > first && sameRow(end - 1)) --end;
+    }
+    std::vector<std::uint32_t>& words = canvasWords();
+    if (words.size() < width * height) words.resize(width * height);
+    for (std::size_t i = first * width; i < end * width; ++i)
+        words[i] = paletteWords_[picture.pixels[i] & 15U];
+    wavesynthShowPicture(words.data(), picture.width, picture.height, static_cast<int>(first),
+                         static_cast<int>(end - first));
+    shown_ = std::move(picture);
     wavesynthShowRows(screenText(surface_).c_str());
     shownOnce_ = true;
     shownVersion_ = surface_.version();
@@ -112,6 +147,9 @@ void WebHost::discardTypeAhead() {
 }
 
 void WebHost::startTone(int frequencyHz, double durationTicks) {
+    // What the tone goes with (a graph's beep) shows as it starts, before the
+    // page sets the tone up.
+    showPicture();
     wavesynthStartTone(frequencyHz, secondsOf(durationTicks));
 }
 

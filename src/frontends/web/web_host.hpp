@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -53,6 +54,8 @@ private:
     bool shownOnce_ = false;
     std::uint64_t shownVersion_ = 0;
     IndexedImage shown_;
+    // The palette's colours as the canvas's words.
+    std::array<std::uint32_t, 16> paletteWords_{};
     bool broke_ = false;
     bool restart_ = false;
     RecordedScript session_;

@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""The latencies people feel, each beside its goal as a ratio to the
+componentValues/600/10 benchmark measured in the same run, on one CPU:
+
+    latency.py [--cpu N] [--rounds R] [--pictures symbols|sixel|kitty]
+               [--skip-page] NATIVE_BUILD_DIR [WEB_BUILD_DIR]
+
+NATIVE_BUILD_DIR holds wavesynth and bench/wavesynth_bench; WEB_BUILD_DIR
+the page (scripts/web), which is left out where it is not given. Every
+process runs on CPU N (the last one this process may use unless given), as
+under taskset -c N. Each of R rounds (5 unless given) takes in turn:
+
+  - componentValues/600/10 (its median of 5 repetitions), before and after;
+  - /bin/true started in a pseudo-terminal, to its end, and wavesynth started
+    in one (100 x 35, no display, TERM=xterm-256color), to the end of its
+    first prompt; the pseudo-terminal answers the questions a terminal is
+    asked at the start as a terminal with cells of 8 x 16 pixels does, and
+    as one with sixel or kitty pictures where --pictures says so;
+  - in that terminal, the session of bench/peers/wave600x10.keys (the last
+    Enter draws the graph), a key at "Hit any key", then at the menu ten
+    typed characters (an X and a Backspace in turn) and two redraws of the
+    graph (an empty reply): for each key the time from its write to the
+    last byte of its frame (the last before 60 ms of silence) and the CPU
+    time of the program, all its threads, over that span. Where the
+    program waits (the beep, "Hit any key", the menu) is told by silence
+    alone, as pictures may hold all the text;
+  - the page (bench/page_latency.py): key -> the first 600 x 10 graph on
+    the canvas.
+
+The program is driven from outside only: what it writes, and the CPU clock
+of its process. Prints the medians and the ratios, and the goals."""
+
+import argparse
+import fcntl
+import json
+import os
+import pathlib
+import pty
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+KEYS = HERE / "peers" / "wave600x10.keys"
+PROMPT = b"HOW MANY RECS"
+QUIET = 0.06  # seconds of silence that end a frame
+PAUSE = 0.6  # and that outlast the beep after a graph
+
+
+def cpu_clock(pid):
+    """The CPU clock of a whole process, all its threads, dead ones too."""
+    return ((~pid) << 3) | 2
+
+
+def cpu_seconds(pid):
+    try:
+        return time.clock_gettime(cpu_clock(pid))
+    except OSError:
+        return float("nan")
+
+
+class Terminal:
+    """A program in a pseudo-terminal of 100 x 35 that answers its questions."""
+
+    def __init__(self, argv, pictures):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["TERM"] = "xterm-256color"
+        env["SDL_AUDIODRIVER"] = "dummy"
+        if pictures != "symbols":
+            env["WAVESYNTH_GRAPHICS"] = pictures
+        attributes = b"\x1b[?62;4;22c" if pictures == "sixel" else b"\x1b[?62;22c"
+        self.answers = {b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": attributes,
+                        b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\" if pictures == "kitty" else b""}
+        self.answered = set()
+        self.fd, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 800, 560))
+        self.start = time.monotonic()
+        self.pid = spawn(argv, slave, env)
+        os.close(slave)
+        self.seen = b""
+        self.mark = 0  # where the output after the last key starts
+
+    def read(self, timeout):
+        """What arrives within timeout seconds, and when its last byte came."""
+        if not select.select([self.fd], [], [], timeout)[0]:
+            return b"", None
+        try:
+            data = os.read(self.fd, 1 << 20)
+        except OSError:
+            return b"", None
+        at = time.monotonic()
+        self.seen += data
+        for question, answer in self.answers.items():
+            if answer and question in self.seen and question not in self.answered:
+                self.answered.add(question)
+                os.write(self.fd, answer)
+        return data, at
+
+    def until(self, text, seconds=20):
+        """Reads until text has come since the last key; the time its last
+        byte came."""
+        end = time.monotonic() + seconds
+        last = None
+        while text not in self.seen[self.mark:]:
+            if time.monotonic() > end:
+                raise RuntimeError(f"no {text!r} within {seconds} s")
+            _, at = self.read(0.5)
+            if at is not None:
+                last = at
+        return last
+
+    def settle(self, quiet=QUIET):
+        """Reads until quiet seconds pass with nothing; when the last byte came."""
+        last = None
+        while True:
+            data, at = self.read(quiet)
+            if not data:
+                return last
+            last = at
+
+    def key(self, data):
+        """Writes a key; the time to the last byte of its frame, and the
+        program's CPU time over it."""
+        cpu = cpu_seconds(self.pid)
+        self.mark = len(self.seen)
+        sent = time.monotonic()
+        os.write(self.fd, data)
+        last = self.settle()
+        used = cpu_seconds(self.pid) - cpu
+        if last is None:
+            raise RuntimeError(f"no frame for the key {data!r}")
+        return last - sent, used
+
+    def close(self):
+        os.write(self.fd, b"\x1c")  # the terminal's Ctrl+Break
+        end = time.monotonic() + 5
+        while not os.waitpid(self.pid, os.WNOHANG)[0]:
+            if time.monotonic() > end:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+                break
+            self.read(0.05)
+        os.close(self.fd)
+
+
+def spawn(argv, terminal, env):
+    """argv started with the terminal as its standard input, output and
+    error, in a session of its own (posix_spawn: no copy of this process)."""
+    actions = [(os.POSIX_SPAWN_DUP2, terminal, n) for n in range(3)]
+    return os.posix_spawn(argv[0], argv, env, file_actions=actions, setsid=True)
+
+
+def true_start():
+    """/bin/true from the start in a pseudo-terminal to its end."""
+    fd, slave = pty.openpty()
+    start = time.monotonic()
+    pid = spawn(["/bin/true"], slave, dict(os.environ))
+    os.waitpid(pid, 0)
+    elapsed = time.monotonic() - start
+    os.close(slave)
+    os.close(fd)
+    return elapsed
+
+
+def wait_for_menu(term):
+    """After a graph: the beep, "Hit any key", a key, the listing and the
+    menu; the graph's pictures may hold all the text, so only silence tells."""
+    term.settle(PAUSE)
+    term.key(b" ")
+    term.settle(PAUSE)
+
+
+def terminal_round(program, pictures, figures):
+    term = Terminal([str(program)], pictures)
+    try:
+        figures["first prompt"].append(term.until(PROMPT) - term.start)
+        term.settle()
+        text = KEYS.read_bytes()
+        for line in text[:-1].split(b"\n")[:-1]:
+            os.write(term.fd, line + b"\r")
+            term.settle()
+        os.write(term.fd, text[:-1].split(b"\n")[-1])
+        term.settle()
+        graph, _ = term.key(b"\r")
+        figures["first graph"].append(graph)
+        wait_for_menu(term)
+        for i in range(10):
+            wall, cpu = term.key(b"X" if i % 2 == 0 else b"\x7f")
+            figures["typed character"].append(wall)
+            figures["typed character CPU"].append(cpu)
+        for _ in range(2):
+            wall, cpu = term.key(b"\r")
+            figures["graph redraw"].append(wall)
+            wait_for_menu(term)
+    finally:
+        term.close()
+
+
+def component_values(bench):
+    out = subprocess.run([str(bench), "--benchmark_filter=^componentValues/600/10$",
+                          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+            return b["real_time"] * scale
+    raise RuntimeError("no median of componentValues/600/10")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--pictures", choices=["symbols", "sixel", "kitty"], default="symbols")
+    parser.add_argument("native", type=pathlib.Path)
+    parser.add_argument("web", type=pathlib.Path, nargs="?")
+    args = parser.parse_args()
+    os.sched_setaffinity(0, {args.cpu})
+    program = args.native / "wavesynth"
+    bench = args.native / "bench" / "wavesynth_bench"
+    figures = {name: [] for name in ["componentValues", "true", "first prompt", "first graph",
+                                     "typed character", "typed character CPU", "graph redraw",
+                                     "page first graph", "page next frame", "page handler"]}
+    page = None
+    if args.web:
+        sys.path.insert(0, str(HERE))
+        import page_latency
+        page = page_latency.Page(args.web)
+    try:
+        for _ in range(args.rounds):
+            figures["componentValues"].append(component_values(bench))
+            for _ in range(5):
+                figures["true"].append(true_start())
+            if program.exists():
+                terminal_round(program, args.pictures, figures)
+            if page:
+                put, frame, handled = page.one_round()
+                figures["page first graph"].append(put / 1e3)
+                figures["page next frame"].append(frame / 1e3)
+                figures["page handler"].append(handled / 1e3)
+            figures["componentValues"].append(component_values(bench))
+    finally:
+        if page:
+            page.close()
+
+    median = {name: statistics.median(v) for name, v in figures.items() if v}
+    base = median["componentValues"]
+    print(f"on CPU {args.cpu}, {args.rounds} rounds, pictures: {args.pictures}")
+    print(f"componentValues/600/10 {base * 1e3:.3f} ms; /bin/true in a terminal {median['true'] * 1e3:.2f} ms")
+    rows = [("terminal typed character, key -> last byte", "typed character", base, 1.0, "componentValues"),
+            ("terminal typed character, CPU of all threads", "typed character CPU", base, 1.5, "componentValues"),
+            ("terminal graph redraw, key -> last byte", "graph redraw", base, 4.0, "componentValues"),
+            ("terminal first graph, key -> last byte", "first graph", base, None, "componentValues"),
+            ("terminal first prompt", "first prompt", median["true"], 3.5, "/bin/true"),
+            ("page first graph, key -> on the canvas", "page first graph", base, 6.0, "componentValues"),
+            ("page first graph, key -> next frame", "page next frame", base, None, "componentValues"),
+            ("page, key -> the page's first handler", "page handler", base, None, "componentValues")]
+    for label, name, against, goal, against_name in rows:
+        if name not in median:
+            continue
+        ratio = median[name] / against
+        goal_text = f"(goal at most {goal:.1f}{' met' if ratio <= goal else ' NOT met'})" if goal else ""
+        print(f"{label}: {median[name] * 1e3:.2f} ms = {ratio:.2f} x {against_name} {goal_text}")
+
+
+if __name__ == "__main__":
+    main()
