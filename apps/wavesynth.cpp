@@ -146,6 +146,11 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
     wavesynth::TerminalOptions terminal;
     terminal.required = options.frontend == Frontend::Terminal;
     terminal.wrapHost = wrapHost;
+#if defined(WAVESYNTH_HAVE_SDL_MODULE)
+    // The tones through the SDL module, which the opening's thread loads:
+    // the terminal itself never loads SDL.
+    terminal.tones = wavesynth::tonesOfModule();
+#endif
     return wavesynth::runInTerminal(terminal);
 #else
     (void)wrapHost;

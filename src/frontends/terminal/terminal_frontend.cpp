@@ -13,9 +13,6 @@
 
 #include "dialogue/program.hpp"
 #include "frontends/audio/tone_player.hpp"
-#if defined(WAVESYNTH_HAVE_SDL_MODULE)
-#include "frontends/window/sdl_module.hpp"
-#endif
 #include "frontends/terminal/terminal_host.hpp"
 #include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
@@ -76,17 +73,6 @@ void report(const std::string& message) {
     std::fputs(line.c_str(), stderr);
 }
 
-// The tones through the SDL module, which the opening's thread loads: the
-// terminal itself never loads SDL. Builds without SDL have no tones (the
-// terminal's bell rings instead).
-TonesOpening::Opener terminalTones() {
-#if defined(WAVESYNTH_HAVE_SDL_MODULE)
-    return tonesOfModule();
-#else
-    return {};
-#endif
-}
-
 // Which of standard input and output is not a terminal, if any.
 const char* notATerminal() {
     const bool input = ::isatty(STDIN_FILENO) != 0;
@@ -118,7 +104,7 @@ int runInTerminal(const TerminalOptions& options) {
     std::string failure;
     {
         // The audio device opens once the first screen is up.
-        TonesOpening tones(terminalTones());
+        TonesOpening tones(options.tones);
         try {
             DisplaySurface surface;
             const bool shapes = takesCursorShapes();
