@@ -434,11 +434,11 @@ mergeInto(LibraryManager.library, {
   wavesynthShowPicture: function(pixels, width, height, firstRow, rowCount) {
     var page = WavesynthPage;
     page.stopCursor();
-    if (!page.picture || page.canvas.width !== width || page.canvas.height !== height) {
+    var resized = !page.picture || page.canvas.width !== width || page.canvas.height !== height;
+    if (resized) {
       // Each size set clears and makes the canvas anew, even to its own value.
       if (page.canvas.width !== width) page.canvas.width = width;
       if (page.canvas.height !== height) page.canvas.height = height;
-      page.fit();
       firstRow = 0;
       rowCount = height;
     }
@@ -446,6 +446,9 @@ mergeInto(LibraryManager.library, {
     page.imageView = null;
     // Only the band that changed is painted.
     if (rowCount > 0) page.context.putImageData(page.image(), 0, 0, 0, firstRow, width, rowCount);
+    // The new size's scale is laid out after the pixels are on the canvas,
+    // for the same frame.
+    if (resized) page.fit();
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],
