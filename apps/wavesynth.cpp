@@ -15,7 +15,7 @@
 #include "pc/charset.hpp"
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
-#include "frontends/window/window_frontend.hpp"
+#include "frontends/window/sdl_module.hpp"
 #endif
 #if defined(WAVESYNTH_HAVE_TERMINAL)
 #include "frontends/terminal/terminal_frontend.hpp"
@@ -137,7 +137,7 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
         window.fullscreen = options.fullscreen;
         window.required = options.frontend == Frontend::Window;
         window.wrapHost = wrapHost;
-        if (const std::optional<int> status = wavesynth::runInWindow(window)) return *status;
+        if (const std::optional<int> status = wavesynth::runInWindowOfModule(window)) return *status;
 #else
         if (options.frontend == Frontend::Window) return noFrontend("window");
 #endif
@@ -146,6 +146,11 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
     wavesynth::TerminalOptions terminal;
     terminal.required = options.frontend == Frontend::Terminal;
     terminal.wrapHost = wrapHost;
+#if defined(WAVESYNTH_HAVE_SDL_MODULE)
+    // The tones through the SDL module, which the opening's thread loads:
+    // the terminal itself never loads SDL.
+    terminal.tones = wavesynth::tonesOfModule();
+#endif
     return wavesynth::runInTerminal(terminal);
 #else
     (void)wrapHost;

@@ -12,8 +12,9 @@
 #   - builds the arm64 package (cmake --preset package-arm64, cpack -G DEB):
 #     wavesynth_VERSION_arm64.deb, Depends from dpkg-shlibdeps over the arm64
 #     libraries, the hardening of arm64 in its programs, lintian clean
-#     (ci/deb.bash); unpacks it and runs its programs under qemu: --version
-#     and a golden session through its wavesynth-replay, file for file.
+#     (ci/deb.bash); unpacks it and runs its programs under qemu: --version,
+#     its window module found, and a golden session through its
+#     wavesynth-replay, file for file.
 # Prints the seconds each step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,6 +68,11 @@ emulated() {
   fail "the package's wavesynth --version says '$(emulated "$work/deb/usr/bin/wavesynth" --version)'"
 [ "$(emulated "$work/deb/usr/bin/wavesynth-replay" --version)" = "wavesynth-replay $version" ] ||
   fail "the package's wavesynth-replay --version is wrong"
+said="$(env -u WAYLAND_DISPLAY DISPLAY=:4711 qemu-aarch64 \
+  -E LD_LIBRARY_PATH="$PWD/build/arm64-overlay/root/usr/lib/aarch64-linux-gnu" \
+  "$work/deb/usr/bin/wavesynth" --window 2>&1 || true)"
+grep -q "cannot open a window" <<<"$said" && ! grep -q "module" <<<"$said" ||
+  fail "the package's wavesynth finds no window module: $said"
 golden=tests/golden/05-ten-rows-menu
 emulated "$work/deb/usr/bin/wavesynth-replay" "$golden/keys" "$work/golden" ||
   fail "the package's wavesynth-replay failed"

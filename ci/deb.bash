@@ -1,11 +1,14 @@
 # What ci/package_check.sh and ci/arm64_check.sh check of a built Debian
 # package alike, sourced by them: deb_checks DEB ARCHITECTURE WORK
 # - its file name and Architecture field;
-# - Depends from dpkg-shlibdeps (the runner's libisal2 among them);
+# - Depends from dpkg-shlibdeps (the runner's libisal2 among them, and SDL
+#   for the window's module);
+# - the module of the window and the tones in lib/<multiarch>/wavesynth/;
 # - a machine-readable copyright file with the font's public-domain notice;
 # - lintian with no error and no warning;
 # - its programs hardened for the architecture: position-independent, the
-#   relocations read-only and bound at start, and the control flow guarded
+#   relocations read-only and bound at start (the module too), and the
+#   control flow guarded
 #   (-fcf-protection's landing pads on amd64, -mbranch-protection's signed
 #   return addresses on arm64).
 # It unpacks the package into WORK/deb.
@@ -19,7 +22,7 @@ deb_checks() {
   local depends
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "package check: $arch Depends: $depends"
-  for library in libc6 libisal2 libpng16-16 libstdc++6; do
+  for library in libc6 libisal2 libpng16-16 libstdc++6 libsdl2-2.0-0; do
     grep -q "$library (>=" <<<"$depends" || fail "Depends lacks $library from dpkg-shlibdeps"
   done
   rm -rf "$work/deb"
@@ -37,10 +40,19 @@ deb_checks() {
   [ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings in $deb"
   local objdump=objdump guard=endbr64
   if [ "$arch" = arm64 ]; then objdump=aarch64-linux-gnu-objdump guard=paciasp; fi
+  local multiarch=x86_64-linux-gnu
+  [ "$arch" = arm64 ] && multiarch=aarch64-linux-gnu
+  local module="$work/deb/usr/lib/$multiarch/wavesynth/wavesynth-sdl.so"
+  [ -f "$module" ] || fail "the package has no usr/lib/$multiarch/wavesynth/wavesynth-sdl.so"
   local program binary guarded
-  for program in wavesynth wavesynth-replay; do
+  for program in wavesynth wavesynth-replay wavesynth-sdl.so; do
     binary="$work/deb/usr/bin/$program"
-    readelf -d "$binary" | grep -q "FLAGS_1.*NOW.*PIE" || fail "$program is not bound at start as PIE"
+    if [ "$program" = wavesynth-sdl.so ]; then
+      binary="$module"
+      readelf -d "$binary" | grep -q "FLAGS_1.*NOW" || fail "$program is not bound at start"
+    else
+      readelf -d "$binary" | grep -q "FLAGS_1.*NOW.*PIE" || fail "$program is not bound at start as PIE"
+    fi
     readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
     guarded="$("$objdump" -d "$binary" | grep -c "$guard" || true)"
     [ "$guarded" -gt 0 ] || fail "$program has no $guard: its control flow is not guarded"

@@ -13,7 +13,7 @@
 #     architecture) with its Depends from dpkg-shlibdeps, a machine-readable
 #     copyright file, no lintian error or warning (ci/deb.bash);
 #   - the package installed with apt-get on this machine: `wavesynth
-#     --version`, a golden session through the installed wavesynth-replay
+#     --version`, the window's module loaded, a golden session through the installed wavesynth-replay
 #     (its dump the stored one), `man wavesynth`; then the package removed.
 # It installs and removes a package: run it as root (or with sudo) on a
 # machine where that is wanted, as CI's is.
@@ -114,6 +114,11 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "./$deb" >"$work/apt.log
   fail "apt-get install failed: $(tail -5 "$work/apt.log")"
 [ "$(/usr/bin/wavesynth --version)" = "wavesynth $version" ] ||
   fail "the installed wavesynth --version says '$(/usr/bin/wavesynth --version)'"
+# The window's module found where the package puts it: asked for a window on
+# a display that is not there, SDL itself answers, not the loader.
+said="$(env -u WAYLAND_DISPLAY DISPLAY=:4711 /usr/bin/wavesynth --window 2>&1 || true)"
+grep -q "cannot open a window" <<<"$said" && ! grep -q "module" <<<"$said" ||
+  fail "the installed wavesynth finds no window module: $said"
 golden=tests/golden/05-ten-rows-menu
 /usr/bin/wavesynth-replay "$golden/keys" "$work/golden" || fail "the installed wavesynth-replay failed"
 cmp "$golden/screen.txt" "$work/golden/screen.txt" || fail "the installed replay's screen.txt differs"
@@ -124,7 +129,7 @@ differ="$(compare -metric AE "$golden/screen.png" "$work/golden/screen.png" null
   fail "man finds wavesynth at '$(man -w wavesynth 2>&1)'"
 MANPAGER=cat MANWIDTH=80 man wavesynth 2>&1 | grep -q "wavesynth - plot the sum of sine and cosine" ||
   fail "man wavesynth does not render"
-echo "package check: installed: wavesynth --version, a golden session and man wavesynth work"
+echo "package check: installed: wavesynth --version, its window module, a golden session and man wavesynth work"
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y wavesynth >"$work/apt.log" 2>&1 ||
   fail "apt-get remove failed: $(tail -5 "$work/apt.log")"

@@ -182,6 +182,11 @@ tones() {
 }
 
 start_app session --record "$work/session.rec"
+# The icon comes just after the window shows: look again for a while.
+for _ in $(seq 100); do
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && break
+  sleep 0.1
+done
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
 echo "window check: the window has its icon"
 # Moved to the corner, so that all of it is on the screen for screenshots.

@@ -3,6 +3,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS wavesynth wavesynth-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and the tones, loaded by wavesynth when they are wanted.
+if(TARGET wavesynth-sdl)
+  install(TARGETS wavesynth-sdl LIBRARY DESTINATION ${WAVESYNTH_MODULE_DIR})
+endif()
 
 # The manual pages carry the project's version.
 foreach(page wavesynth.1 wavesynth-replay.1)

@@ -104,38 +104,15 @@ std::unique_ptr<TonePlayer> openDevice() {
     return player;
 }
 
+void preventSignalHandlers() {
+    // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
+    // event. Set on the frontend's thread, not on the opening's, which is to
+    // leave SDL's settings alone while the frontend's thread may read them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 }  // namespace
 
-void TonesOpening::start() {
-    if (started_) return;
-    started_ = true;
-    // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
-    // event. Set here, not on the opening's thread, which is to leave SDL's
-    // settings alone while the frontend's thread may read them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Signals sent to the process are the frontend thread's: the opening's
-    // thread, and the sound system's threads it starts, take none, so that a
-    // stop or an end finds the frontend where it is (in the middle of a
-    // write, say). A fault is still its own thread's.
-    sigset_t sent, before;
-    sigfillset(&sent);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
-        sigdelset(&sent, fault);
-    pthread_sigmask(SIG_BLOCK, &sent, &before);
-    opening_ = std::async(std::launch::async, openDevice);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
-
-TonePlayer* TonesOpening::player() {
-    start();
-    if (opening_.valid()) {
-        constexpr auto patience = std::chrono::milliseconds(500);
-        const auto wait = waited_ ? std::chrono::milliseconds(0) : patience;
-        waited_ = true;
-        if (opening_.wait_for(wait) != std::future_status::ready) return nullptr;
-        player_ = opening_.get();
-    }
-    return player_.get();
-}
+TonesOpening::Opener sdlTones() { return {preventSignalHandlers, openDevice}; }
 
 }  // namespace wavesynth

@@ -29,6 +29,15 @@ public:
 // waits for the opening to end.
 class TonesOpening {
 public:
+    // How the device is opened: prepare (where given) on the frontend's
+    // thread as the opening starts, open on the opening's thread. Without
+    // open there is no device.
+    struct Opener {
+        void (*prepare)() = nullptr;
+        std::unique_ptr<TonePlayer> (*open)() = nullptr;
+    };
+    explicit TonesOpening(Opener opener) : opener_(opener) {}
+
     // Starts opening the device, unless that has begun.
     void start();
 
@@ -39,10 +48,16 @@ public:
     TonePlayer* player();
 
 private:
+    Opener opener_;
     bool started_ = false;
     std::future<std::unique_ptr<TonePlayer>> opening_;
     std::unique_ptr<TonePlayer> player_;
     bool waited_ = false;
 };
+
+// The device through SDL's audio, for a frontend that uses SDL itself (the
+// window): SDL's settings made on the frontend's thread, the device opened
+// on the opening's. Only in the build's SDL module.
+TonesOpening::Opener sdlTones();
 
 }  // namespace wavesynth

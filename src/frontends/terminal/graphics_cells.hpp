@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "frontends/terminal/terminal_frame.hpp"
@@ -10,18 +9,14 @@ namespace wavesynth {
 
 // The 80 x 30 cells of the graphics screen as terminal cells: a cell that
 // holds a character (as the headless runner reads it) is that character in
-// white on black; any other is a picture of its pixels in block symbols,
-// chosen by libchafa from the cell's reduced blocks.
+// white on black; any other is a picture of its pixels in a block symbol,
+// chosen from that cell's reduced blocks alone (blockSymbol).
 class GraphicsCells {
 public:
     explicit GraphicsCells(ColourDepth depth);
-    ~GraphicsCells();
-    GraphicsCells(const GraphicsCells&) = delete;
-    GraphicsCells& operator=(const GraphicsCells&) = delete;
 
-    // Brings the cells up to date with the raster. Only cells whose pixels
-    // changed are looked at again, and the pictures are made again only
-    // when one of those is a picture (typing a reply changes characters).
+    // Brings the cells up to date with the raster: only the cells whose
+    // pixels changed are made again.
     void update(const DisplaySurface& surface);
     // Row and column from 0.
     const TerminalCell& at(int row, int column) const {
@@ -29,16 +24,9 @@ public:
     }
 
 private:
-    struct Chafa;
-
-    void drawPictures(const DisplaySurface& surface);
-
     ColourDepth depth_;
-    std::unique_ptr<Chafa> chafa_;
     std::vector<TerminalCell> cells_;
-    std::vector<bool> isCharacter_;
     std::vector<std::uint8_t> raster_;  // the pixels the cells show
-    std::vector<std::uint8_t> image_;   // the reduced picture handed to libchafa
 };
 
 }  // namespace wavesynth

@@ -1,7 +1,7 @@
 #include "frontends/terminal/picture_painter.hpp"
 
 #include <glib.h>
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <array>
@@ -97,42 +97,48 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 }
 
 // The zlib stream of an image fed to it row by row, kept as it is made:
-// the rows themselves are never all held at once.
+// the rows themselves are never all held at once. ISA-L's first level, as
+// the dump's picture is deflated: the 600 x 10 graph's whole screen in 1.3
+// ms where zlib's fastest level, runs only, took 3.4 (50 kB instead of 38).
 class RowDeflater {
 public:
-    RowDeflater() { ok_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~RowDeflater() { deflateEnd(&stream_); }
-    RowDeflater(const RowDeflater&) = delete;
-    RowDeflater& operator=(const RowDeflater&) = delete;
+    RowDeflater() : stream_(std::make_unique<isal_zstream>()), levelBuffer_(ISAL_DEF_LVL1_DEFAULT) {
+        isal_deflate_init(stream_.get());
+        stream_->level = 1;
+        stream_->level_buf = levelBuffer_.data();
+        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuffer_.size());
+        stream_->gzip_flag = IGZIP_ZLIB;
+    }
 
-    void add(const std::vector<std::uint8_t>& row) { run(row.data(), row.size(), Z_NO_FLUSH); }
-    // The whole stream; empty where zlib failed.
+    void add(const std::vector<std::uint8_t>& row) { run(row.data(), row.size(), false); }
+    // The whole stream; empty where the compressor failed.
     std::vector<std::uint8_t> finish() {
-        run(nullptr, 0, Z_FINISH);
+        run(nullptr, 0, true);
         return ok_ ? std::move(out_) : std::vector<std::uint8_t>{};
     }
 
 private:
-    void run(const std::uint8_t* data, std::size_t size, int flush) {
+    void run(const std::uint8_t* data, std::size_t size, bool last) {
         if (!ok_) return;
-        stream_.next_in = const_cast<Bytef*>(data);
-        stream_.avail_in = static_cast<uInt>(size);
+        stream_->next_in = const_cast<std::uint8_t*>(data);
+        stream_->avail_in = static_cast<std::uint32_t>(size);
+        stream_->end_of_stream = last ? 1 : 0;
         std::array<std::uint8_t, 16384> buffer;
-        int status = Z_OK;
         do {
-            stream_.next_out = buffer.data();
-            stream_.avail_out = static_cast<uInt>(buffer.size());
-            status = deflate(&stream_, flush);
-            if (status == Z_STREAM_ERROR) {
+            stream_->next_out = buffer.data();
+            stream_->avail_out = static_cast<std::uint32_t>(buffer.size());
+            if (isal_deflate(stream_.get()) != COMP_OK) {
                 ok_ = false;
                 return;
             }
-            out_.insert(out_.end(), buffer.data(), stream_.next_out);
-        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+            out_.insert(out_.end(), buffer.data(), stream_->next_out);
+        } while (stream_->avail_out == 0 || stream_->avail_in > 0 ||
+                 (last && stream_->internal_state.state != ZSTATE_END));
     }
 
-    z_stream stream_{};
-    bool ok_ = false;
+    std::unique_ptr<isal_zstream> stream_;
+    std::vector<std::uint8_t> levelBuffer_;
+    bool ok_ = true;
     std::vector<std::uint8_t> out_;
 };
 

@@ -104,7 +104,7 @@ int runInTerminal(const TerminalOptions& options) {
     std::string failure;
     {
         // The audio device opens once the first screen is up.
-        TonesOpening tones;
+        TonesOpening tones(options.tones);
         try {
             DisplaySurface surface;
             const bool shapes = takesCursorShapes();

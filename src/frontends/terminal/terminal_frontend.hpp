@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogue/host.hpp"
+#include "frontends/audio/tone_player.hpp"
 
 namespace wavesynth {
 
@@ -10,6 +11,9 @@ struct TerminalOptions {
     bool required = false;
     // Put around the terminal's host for the run, when given.
     HostWrapper wrapHost;
+    // What opens the audio device for the tones, on a thread of its own;
+    // none: the terminal's bell rings instead.
+    TonesOpening::Opener tones;
 };
 
 // Runs the program in the terminal it was started from and returns its exit

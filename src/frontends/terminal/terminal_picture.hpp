@@ -28,4 +28,21 @@ using CellBlocks = std::array<std::uint8_t, cellBlocksAcross * cellBlocksDown>;
 // one. A tie goes to the higher (brighter) colour index.
 CellBlocks cellBlocks(const DisplaySurface& surface, int row, int column);
 
+// A cell's blocks as one block symbol in two colours, from the cell alone.
+// The symbols are the space, the halves, the quadrants and the lower
+// quarter and three quarters (U+2580-U+259F), each of which parts the 2 x 4
+// blocks in two; the one chosen parts them with the least squared error
+// when each part takes the mean colour of its blocks, the first of these
+// where several do as well: the space, the halves, the quadrants, the
+// quarters, the diagonals. So a block finer than the symbols comes out
+// dimmer, as a thinner line looks, and a lone dot is a quadrant. Of a
+// symbol and its inverse, the one whose foreground is the brighter part is
+// taken; a space has its colour in both.
+struct BlockSymbol {
+    char32_t glyph = U' ';
+    Rgb foreground{};
+    Rgb background{};
+};
+BlockSymbol blockSymbol(const CellBlocks& blocks);
+
 }  // namespace wavesynth

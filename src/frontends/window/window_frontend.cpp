@@ -24,29 +24,12 @@ namespace wavesynth {
 
 namespace {
 
-bool environmentHas(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// Where windows come from a display server, there is none to open one on
-// without its address, and the terminal is the place for the program (SDL
-// would otherwise take a text console's whole screen through the kernel's
-// display driver).
-bool mayHaveDisplay() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    return environmentHas("DISPLAY") || environmentHas("WAYLAND_DISPLAY") ||
-           environmentHas("SDL_VIDEODRIVER");
-#else
-    return true;
-#endif
-}
 
 // SDL falls back on drivers that show nothing (offscreen, dummy) or take
 // the whole screen of a text console (KMSDRM): those are for when they are
 // asked for.
 bool showsDesktopWindows(const char* driver) {
-    if (environmentHas("SDL_VIDEODRIVER")) return true;
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return true;
     if (!driver) return false;
     for (const char* fallback : {"offscreen", "dummy", "KMSDRM", "evdev"}) {
         if (SDL_strcasecmp(driver, fallback) == 0) return false;
@@ -97,7 +80,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "wavesynth");
 
-    if (!mayHaveDisplay()) return noWindow("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    if (!mayHaveDisplay()) return noWindow(noDisplay);
     // Begun before SDL's video and ended after it.
     WindowSystemWatch watch;
     const VideoSubsystem video = [] {
@@ -130,7 +113,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
 
     SDL_StartTextInput();
     // The audio device opens once the first screen is up.
-    TonesOpening tones;
+    TonesOpening tones(sdlTones());
 
     DisplaySurface surface;
     WindowHost windowHost(surface, screen, &tones, &watch);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 
 #include "dialogue/host.hpp"
@@ -16,6 +17,23 @@ struct WindowOptions {
     // Put around the window's host for the run, when given.
     HostWrapper wrapHost;
 };
+
+// Where windows come from a display server, there is none to open one on
+// without its address, and the terminal is the place for the program (SDL
+// would otherwise take a text console's whole screen through the kernel's
+// display driver). Asks nothing of SDL.
+inline bool mayHaveDisplay() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+inline constexpr const char* noDisplay = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
 
 // Runs the program in a desktop window titled "wavesynth" and gives its exit
 // status. Closing the window ends the run with status 0, or 1 while a fault

@@ -57,3 +57,52 @@ TEST_F(CellBlocksTest, TheColourWithMostPixelsWinsATieGoesToTheBrighter) {
 
 }  // namespace
 }  // namespace wavesynth
+
+namespace wavesynth {
+namespace {
+
+struct SymbolCase {
+    const char* what;
+    CellBlocks blocks;
+    char32_t glyph;
+    Rgb foreground, background;
+};
+
+constexpr Rgb black{0, 0, 0};
+constexpr Rgb green{0, 170, 0};
+constexpr Rgb lightRed{255, 85, 85};
+constexpr Rgb cyan{85, 255, 255};  // colour 11
+
+// Blocks row by row from the top left: {TL, TR, 2nd row L, R, ..., BL, BR}.
+const SymbolCase symbolCases[] = {
+    {"black stays a blank", {}, U' ', black, black},
+    {"one colour all over is a space in it", {12, 12, 12, 12, 12, 12, 12, 12}, U' ', lightRed,
+     lightRed},
+    {"a lone grid dot is a quadrant at half its colour", {0, 0, 0, 0, 0, 2, 0, 0}, U'▗',
+     {0, 85, 0}, black},
+    {"a thick trace's top half", {12, 12, 12, 12, 0, 0, 0, 0}, U'▀', lightRed, black},
+    {"a vertical line on the right", {0, 11, 0, 11, 0, 11, 0, 11}, U'▐', cyan, black},
+    {"a bottom quarter", {0, 0, 0, 0, 0, 0, 12, 12}, U'▂', lightRed, black},
+    {"a top quarter is the three quarters inverted", {2, 2, 0, 0, 0, 0, 0, 0}, U'▆', black,
+     green},
+    {"two colours parted by a half keep both", {12, 12, 12, 12, 11, 11, 11, 11}, U'▄', cyan,
+     lightRed},
+    {"a diagonal", {12, 0, 12, 0, 0, 12, 0, 12}, U'▚', lightRed, black},
+    {"the brighter part is the foreground", {0, 12, 12, 12, 12, 12, 12, 12}, U'▟', lightRed,
+     {128, 43, 43}},
+};
+
+TEST(BlockSymbol, PartsTheBlocksWithTheLeastError) {
+    for (const SymbolCase& c : symbolCases) {
+        const BlockSymbol symbol = blockSymbol(c.blocks);
+        EXPECT_EQ(symbol.glyph, c.glyph) << c.what;
+        const auto same = [](Rgb a, Rgb b) {
+            return a.red == b.red && a.green == b.green && a.blue == b.blue;
+        };
+        EXPECT_TRUE(same(symbol.foreground, c.foreground)) << c.what;
+        EXPECT_TRUE(same(symbol.background, c.background)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace wavesynth

@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's parts that use SDL, the window and the tones, are a module
+// of their own, loaded only when a window or a tone is wanted: a session in
+// the terminal that never sounds a tone loads neither SDL nor the libraries
+// under it, and its first prompt comes that much sooner. The module lies
+// beside the program in a build tree, and in the private library folder
+// (lib/<multiarch>/wavesynth/) where it is installed.
+
+#include <memory>
+#include <optional>
+
+#include "frontends/audio/tone_player.hpp"
+#include "frontends/window/window_frontend.hpp"
+
+// The module's entry points.
+extern "C" {
+// runInWindow in the module: its status, or -1 where no window was opened
+// and nothing was said.
+int wavesynthRunInWindow(const wavesynth::WindowOptions* options);
+// The audio device for a frontend that uses SDL for nothing else, opened by
+// whoever calls: nullptr where there is none.
+wavesynth::TonePlayer* wavesynthOpenTones();
+}
+
+namespace wavesynth {
+
+// runInWindow through the module; where the module cannot be loaded, no
+// window (with a message where one is required).
+std::optional<int> runInWindowOfModule(const WindowOptions& options);
+// The tones through the module, which the opening's thread loads.
+TonesOpening::Opener tonesOfModule();
+
+}  // namespace wavesynth
