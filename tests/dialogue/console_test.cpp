@@ -4,6 +4,7 @@
 
 #include "plot/screen_picture.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "support/fault.hpp"
 #include "support/screen_rows.hpp"
 #include "support/session.hpp"
 
@@ -108,13 +109,13 @@ TEST_F(ConsoleTest, TextScreenScrollsRowsOneTo24) {
 TEST_F(ConsoleTest, BeepStartsATone) {
     console_.beep(2048, 0.5F);
     EXPECT_EQ(testing::eventsJson(host_.events()), R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
-    EXPECT_THROW(console_.beep(2048, -1), Fault);
+    EXPECT_FAULT(console_.beep(2048, -1), FaultKind::IllegalFunctionCall);
 }
 
 TEST(Spaces, GivesBlanksAndRefusesANegativeCount) {
     EXPECT_EQ(spaces(0), "");
     EXPECT_EQ(spaces(3), "   ");
-    EXPECT_THROW(spaces(-1), Fault);
+    EXPECT_FAULT(spaces(-1), FaultKind::IllegalFunctionCall);
 }
 
 struct ReplyCase {
@@ -157,7 +158,7 @@ TEST_F(ReplyTest, NumericAndLetterReplies) {
     }
     host_ = std::make_unique<ScriptHost>(keys("1E39\n"));
     Console overflowing(surface_, *host_);
-    EXPECT_THROW(overflowing.numericReply("P", 120.0F), Fault);
+    EXPECT_FAULT(overflowing.numericReply("P", 120.0F), FaultKind::Overflow);
 
     const struct {
         const char* script;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/fault.hpp"
+
 namespace wavesynth {
 namespace {
 
@@ -19,13 +21,13 @@ TEST(Numbers, RoundDownASingleMatchesTheFloor) {
 TEST(Numbers, StoresAndConversions) {
     EXPECT_EQ(toSingle(0.1L), 0.1F);
     EXPECT_EQ(toSingle(3.4028235677973366e38L), 3.4028235e38F);  // rounds down to the largest
-    EXPECT_THROW(toSingle(3.5e38L), Fault);
+    EXPECT_FAULT(toSingle(3.5e38L), FaultKind::Overflow);
     EXPECT_EQ(rowNumber(2.5F), 2);
     EXPECT_EQ(rowNumber(3.5F), 4);
     EXPECT_EQ(rowNumber(1.5F), 2);
     EXPECT_EQ(rowNumber(0.4F), 0);
     EXPECT_EQ(toInt32(-2147483648.0L), INT32_MIN);
-    EXPECT_THROW(toInt32(2147483648.0L), Fault);
+    EXPECT_FAULT(toInt32(2147483648.0L), FaultKind::Overflow);
     EXPECT_EQ(toInt32(2147483647.4L), INT32_MAX);
 }
 

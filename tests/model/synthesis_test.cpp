@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/auto_range.hpp"
+#include "support/fault.hpp"
 
 namespace wavesynth {
 namespace {
@@ -213,7 +214,7 @@ TEST(ComponentValues, AFaultKeepsNoRowHalfDone) {
     SampleBuffer samples;
     synthesizeSamples(p, table, samples, kept);
     table.row(2) = {5e8F, 1, 0, WaveKind::Cosine};  // beyond 2^31 from sample 3 on
-    EXPECT_THROW(synthesizeSamples(p, table, samples, kept), Fault);
+    EXPECT_FAULT(synthesizeSamples(p, table, samples, kept), FaultKind::IllegalFunctionCall);
     const Single step = sampleStep(p);
     EXPECT_EQ(kept.find(1, table.row(1), step, 4).size(), 4U);
     EXPECT_TRUE(kept.find(2, table.row(2), step, 4).empty());
@@ -247,9 +248,9 @@ TEST(ComputeAutoRange, MovesTheBoundsOutByATenth) {
 }
 
 TEST(ComputeAutoRange, FaultsBeyondThe32BitRange) {
-    EXPECT_THROW(rangeOf({3e9F}), Fault);
-    EXPECT_THROW(rangeOf({2e9F, -2e9F}), Fault);  // the distance does not fit
-    EXPECT_THROW(rangeOf({2.1e9F, 1e9F}), Fault);  // the moved bound does not fit
+    EXPECT_FAULT(rangeOf({3e9F}), FaultKind::Overflow);
+    EXPECT_FAULT(rangeOf({2e9F, -2e9F}), FaultKind::Overflow);  // the distance does not fit
+    EXPECT_FAULT(rangeOf({2.1e9F, 1e9F}), FaultKind::Overflow);  // the moved bound does not fit
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "plot/font.hpp"
 #include "plot/screen_picture.hpp"
+#include "support/fault.hpp"
 
 namespace wavesynth {
 namespace {
@@ -244,21 +245,21 @@ TEST_F(SurfaceTest, EnteringTheModeAgainChangesNothing) {
 
 TEST(Surface, RefusesWhatItCannotDo) {
     DisplaySurface s;
-    EXPECT_THROW(s.setViewPort(1, 1, 10, 10), Fault);  // text mode
-    EXPECT_THROW(s.drawLine({0, 0}, {1, 1}), Fault);
-    EXPECT_THROW(s.locateCursor(26, 1), Fault);
+    EXPECT_FAULT(s.setViewPort(1, 1, 10, 10), FaultKind::IllegalFunctionCall);  // text mode
+    EXPECT_FAULT(s.drawLine({0, 0}, {1, 1}), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.locateCursor(26, 1), FaultKind::IllegalFunctionCall);
     s.locateCursor(25, 80);
     s.setGraphicsMode();
     s.locateCursor(30, 80);
     EXPECT_EQ(s.cursor(), (TextCursor{30, 80}));
-    EXPECT_THROW(s.locateCursor(31, 1), Fault);
-    EXPECT_THROW(s.locateCursor(1, 81), Fault);
-    EXPECT_THROW(s.locateCursor(0, 1), Fault);
-    EXPECT_THROW(s.locateCursor(1, 0), Fault);
-    EXPECT_THROW(s.setViewPort(5, 1, 5, 10), Fault);
-    EXPECT_THROW(s.setViewPort(0, 0, 640, 10), Fault);
-    EXPECT_THROW(s.setViewPort(-1, 0, 10, 10), Fault);
-    EXPECT_THROW(s.setWorldWindow(1, 2, 1, 3), Fault);
+    EXPECT_FAULT(s.locateCursor(31, 1), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.locateCursor(1, 81), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.locateCursor(0, 1), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.locateCursor(1, 0), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.setViewPort(5, 1, 5, 10), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.setViewPort(0, 0, 640, 10), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.setViewPort(-1, 0, 10, 10), FaultKind::IllegalFunctionCall);
+    EXPECT_FAULT(s.setWorldWindow(1, 2, 1, 3), FaultKind::IllegalFunctionCall);
     // An omitted column keeps the current one, a pending column 81 included.
     s.moveCursor({30, 81});
     s.locateCursor(25, std::nullopt);
