@@ -20,6 +20,16 @@
 #include "frontends/headless/screen_dump.hpp"
 #include "model/run_state.hpp"
 
+// Under the sanitizers the run ends normally, so that the leak check looks
+// at a replay that succeeded too.
+#if defined(__SANITIZE_ADDRESS__)
+#define WAVESYNTH_LEAKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define WAVESYNTH_LEAKS_CHECKED 1
+#endif
+#endif
+
 namespace {
 
 constexpr int largestScale = 8;
@@ -133,13 +143,19 @@ int main(int argc, char** argv) {
         const RunOutcome outcome =
             replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
+#ifndef WAVESYNTH_LEAKS_CHECKED
         // The files are written and closed: the memory goes back with the
         // process, which is quicker than freeing it piece by piece first.
         std::fflush(nullptr);
         std::_Exit(exitDone);
+#endif
     } catch (const std::bad_alloc&) {
         return report(exitNotWritten, "out of memory");
-    } catch (const std::exception& e) {
+    } catch (const DumpError& e) {
         return report(exitNotWritten, e.what());
+    } catch (const std::exception& e) {
+        // Not a file that could not be written: a fault of the program's own.
+        return report(exitNotWritten, std::string("internal error: ") + e.what());
     }
+    return exitDone;
 }
