@@ -97,18 +97,14 @@ std::unique_ptr<TonePlayer> openTones() {
 }  // namespace
 
 std::optional<int> runInWindowOfModule(const WindowOptions& options) {
-    const auto noWindow = [&](const std::string& reason) -> std::optional<int> {
-        if (!options.required) return std::nullopt;
-        const std::string line = "wavesynth: cannot open a window: " + escapedForTerminal(reason);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return 1;
-    };
     // No display: SDL is not even loaded.
-    if (!mayHaveDisplay()) return noWindow(noDisplay);
+    if (!mayHaveDisplay()) return noWindow(options, noDisplay);
     prepareEnvironment(true);
     const auto run = entry<int (*)(const WindowOptions*)>("wavesynthRunInWindow");
-    if (!run) return noWindow(module().error.empty() ? "the program's module has no window"
-                                                     : module().error);
+    if (!run) {
+        const std::string& error = module().error;
+        return noWindow(options, error.empty() ? "the program's module has no window" : error);
+    }
     const int status = run(&options);
     if (status < 0) return std::nullopt;
     return status;

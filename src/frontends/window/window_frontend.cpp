@@ -67,20 +67,13 @@ WindowPlace placeOnDisplay(bool fullscreen) {
 }  // namespace
 
 std::optional<int> runInWindow(const WindowOptions& options) {
-    const auto noWindow = [&](const std::string& reason) -> std::optional<int> {
-        if (!options.required) return std::nullopt;
-        const std::string line = "wavesynth: cannot open a window: " + escapedForTerminal(reason);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return 1;
-    };
-
     // A desktop program, not a game: it lets the screen saver and the
     // compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "wavesynth");
 
-    if (!mayHaveDisplay()) return noWindow(noDisplay);
+    if (!mayHaveDisplay()) return noWindow(options, noDisplay);
     // Begun before SDL's video and ended after it.
     WindowSystemWatch watch;
     const VideoSubsystem video = [] {
@@ -89,9 +82,9 @@ std::optional<int> runInWindow(const WindowOptions& options) {
         const QuietErrors quiet;
         return VideoSubsystem();
     }();
-    if (!video.ready) return noWindow(SDL_GetError());
+    if (!video.ready) return noWindow(options, SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); !showsDesktopWindows(driver))
-        return noWindow(std::string("no desktop here (SDL's video driver is ") +
+        return noWindow(options, std::string("no desktop here (SDL's video driver is ") +
                         (driver ? driver : "none") + ")");
 
     const WindowPlace place = placeOnDisplay(options.fullscreen);
@@ -99,7 +92,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const std::unique_ptr<SDL_Window, WindowCloser> window(
         SDL_CreateWindow("wavesynth", place.x, place.y, place.width, place.height, flags));
-    if (!window) return noWindow(SDL_GetError());
+    if (!window) return noWindow(options, SDL_GetError());
     watch.watch(window.get());
     SDL_SetWindowMinimumSize(window.get(), DisplaySurface::width, DisplaySurface::height);
     setWindowIcon(window.get());
@@ -108,7 +101,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     // renderer where that renderer is software.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window.get())) return noWindow(SDL_GetError());
+    if (!SDL_GetWindowSurface(window.get())) return noWindow(options, SDL_GetError());
     WindowScreen screen(window.get());
 
     SDL_StartTextInput();

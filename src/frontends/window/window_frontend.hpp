@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "dialogue/host.hpp"
+#include "pc/charset.hpp"
 
 namespace wavesynth {
 
@@ -34,6 +38,16 @@ inline bool mayHaveDisplay() {
 #endif
 }
 inline constexpr const char* noDisplay = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+
+// What a run gives when no window can be opened, for `reason`: nothing,
+// having printed nothing, unless the window is required; then one line on
+// standard error and status 1.
+inline std::optional<int> noWindow(const WindowOptions& options, std::string_view reason) {
+    if (!options.required) return std::nullopt;
+    const std::string line = "wavesynth: cannot open a window: " + escapedForTerminal(reason);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+}
 
 // Runs the program in a desktop window titled "wavesynth" and gives its exit
 // status. Closing the window ends the run with status 0, or 1 while a fault
