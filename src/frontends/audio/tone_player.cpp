@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dialogue/host.hpp"
+#include "dialogue/bell_and_tones.hpp"
 #include "frontends/audio/quiet_errors.hpp"
 
 namespace wavesynth {
@@ -19,8 +19,7 @@ namespace wavesynth {
 namespace {
 
 constexpr int wantedRate = 48000;
-// A quarter of full scale: a square wave at full scale is harsh.
-constexpr std::int16_t loudness = 8192;
+constexpr auto loudness = static_cast<std::int16_t>(toneLoudness * 32768);
 
 class SdlTonePlayer final : public TonePlayer {
 public:
@@ -53,10 +52,8 @@ public:
     }
 
     void start(int frequencyHz, double durationTicks) override {
-        const double seconds = std::max(0.0, durationTicks) / ticksPerSecond;
-        // A frequency beyond what the device can play is silent, as one
-        // beyond hearing would be.
-        const bool audible = frequencyHz > 0 && frequencyHz < rate_ / 2;
+        const double seconds = toneSeconds(durationTicks);
+        const bool audible = toneAudible(frequencyHz, rate_);
         SDL_LockAudioDevice(device_);
         samplesLeft_ = static_cast<long>(std::lround(seconds * rate_));
         step_ = audible ? static_cast<double>(frequencyHz) / rate_ : 0.0;
