@@ -2,17 +2,16 @@
 // frontend sounds them as the window does.
 #include "frontends/audio/tone_player.hpp"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "dialogue/bell_and_tones.hpp"
-#include "frontends/audio/quiet_errors.hpp"
 
 namespace wavesynth {
 
@@ -91,13 +90,37 @@ private:
     std::chrono::steady_clock::time_point ends_{};
 };
 
-std::unique_ptr<TonePlayer> openDevice() {
-    // A machine without sound only means no tones: the audio libraries are
-    // not to tell of it over the terminal frontend's screen.
-    const QuietErrors quiet;
+// ALSA, under SDL, tells of a missing sound card on standard error through
+// its error handler ("cannot find card '0'" and seven lines more), over the
+// terminal frontend's screen, when the program only needs to know that there
+// is none: its handler is set to one that says nothing. The library is
+// SDL's own, loaded with it (or here, for an SDL that would load it later),
+// and stays loaded.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    void* const alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    const auto setHandler =
+        reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsaError);
+}
+
+std::unique_ptr<TonePlayer> openSdlDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     auto player = std::make_unique<SdlTonePlayer>();
     if (!player->openDevice()) return nullptr;  // its destructor ends the audio subsystem
+    return player;
+}
+
+// On the opening's thread, which ends with it.
+std::unique_ptr<TonePlayer> openDevice() {
+    quietAlsa();
+    std::unique_ptr<TonePlayer> player = openSdlDevice();
+    // What SDL keeps for a thread (the last error's message) it lets go of
+    // by itself only for the threads it started.
+    SDL_TLSCleanup();
     return player;
 }
 
