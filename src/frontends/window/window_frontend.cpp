@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdarg>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
