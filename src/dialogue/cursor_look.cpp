@@ -29,8 +29,8 @@ std::optional<CursorBlock> cursorBlock(const DisplaySurface& surface, CursorShap
                          (at.row - 1) * DisplaySurface::cellHeight, DisplaySurface::cellWidth,
                          DisplaySurface::cellHeight};
     const CursorRows rows = cursorRows(shape);
-    return CursorBlock{cell, {cell.x, cell.y + rows.first, cell.width, rows.count},
-                       cursorInk(surface.mode())};
+    return CursorBlock{
+        cell, {cell.x, cell.y + rows.first, cell.width, rows.count}, cursorInk(surface.mode())};
 }
 
 }  // namespace wavesynth

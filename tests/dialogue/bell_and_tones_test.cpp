@@ -25,7 +25,7 @@ TEST(BellAndTones, ATonesLengthInTheTimersTicks) {
     }
 }
 
-TEST(BellAndTones, TheBellIs800HzForAPCsSixthOfASecond) {
+TEST(BellAndTones, TheBellIs800HzForThreeTicksAtAQuarterOfFullScale) {
     EXPECT_EQ(bellFrequencyHz, 800);
     EXPECT_NEAR(toneSeconds(bellDurationTicks), 0.165, 0.001);
     EXPECT_EQ(toneLoudness, 0.25);  // a quarter of full scale
@@ -37,7 +37,7 @@ TEST(BellAndTones, FrequenciesTheOutputCannotCarryAreSilent) {
         bool audible;
     };
     const Case cases[] = {
-        {800, 48000, true},   {2048, 48000, true},   {23999, 48000, true}, {24000, 48000, false},
+        {800, 48000, true},    {2048, 48000, true},  {23999, 48000, true}, {24000, 48000, false},
         {30000, 44100, false}, {22049, 44100, true}, {0, 48000, false},    {-5, 48000, false},
     };
     for (const Case& c : cases)
@@ -45,14 +45,17 @@ TEST(BellAndTones, FrequenciesTheOutputCannotCarryAreSilent) {
             << c.frequencyHz << " Hz at " << c.sampleRate;
 }
 
-TEST(BellAndTones, TheFlashIsACharactersWidthOfLightGreyForASeventhOfASecond) {
+TEST(BellAndTones, TheFlashIsACharactersWidthOfLightGreyFor150Ms) {
     struct Case {
         int width, height, scale, border;
     };
     const Case cases[] = {
-        {640, 480, 1, 8}, {1920, 1080, 2, 16},
+        {640, 480, 1, 8},
+        {1920, 1080, 2, 16},
         // Never more than half the area.
-        {12, 100, 1, 6}, {100, 6, 3, 3}, {0, 0, 1, 0},
+        {12, 100, 1, 6},
+        {100, 6, 3, 3},
+        {0, 0, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(bellFlashBorder(c.width, c.height, c.scale), c.border)

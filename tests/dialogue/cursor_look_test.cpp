@@ -16,17 +16,20 @@ TEST(CursorLook, ABlockAtTheCellsFootInTheScreensInk) {
         TextCursor at;
         CursorBlock drawn;
     };
+    constexpr auto over = CursorShape::Overwrite, insert = CursorShape::Insert;
+    constexpr auto text = ScreenMode::Text, graphics = ScreenMode::Graphics;
+    constexpr int grey = colour::lightGrey, white = colour::white;
     // Cells are 8 x 16 pixels; rows and columns count from 1.
     const Case cases[] = {
         // Typing over: the two lines at the cell's foot.
-        {CursorShape::Overwrite, ScreenMode::Text, {1, 1}, {{0, 0, 8, 16}, {0, 14, 8, 2}, colour::lightGrey}},
+        {over, text, {1, 1}, {{0, 0, 8, 16}, {0, 14, 8, 2}, grey}},
         // Inserting: the cell's lower half.
-        {CursorShape::Insert, ScreenMode::Text, {3, 5}, {{32, 32, 8, 16}, {32, 40, 8, 8}, colour::lightGrey}},
+        {insert, text, {3, 5}, {{32, 32, 8, 16}, {32, 40, 8, 8}, grey}},
         // Over the graph, white.
-        {CursorShape::Overwrite, ScreenMode::Graphics, {30, 80}, {{632, 464, 8, 16}, {632, 478, 8, 2}, colour::white}},
-        {CursorShape::Insert, ScreenMode::Graphics, {29, 2}, {{8, 448, 8, 16}, {8, 456, 8, 8}, colour::white}},
+        {over, graphics, {30, 80}, {{632, 464, 8, 16}, {632, 478, 8, 2}, white}},
+        {insert, graphics, {29, 2}, {{8, 448, 8, 16}, {8, 456, 8, 8}, white}},
         // A wrap pending after column 80 shows the cursor on column 80.
-        {CursorShape::Insert, ScreenMode::Text, {25, 81}, {{632, 384, 8, 16}, {632, 392, 8, 8}, colour::lightGrey}},
+        {insert, text, {25, 81}, {{632, 384, 8, 16}, {632, 392, 8, 8}, grey}},
     };
     for (const Case& c : cases) {
         DisplaySurface surface;

@@ -90,12 +90,10 @@ void WindowScreen::paintAll(SDL_Surface& out) {
     if (flash_) {
         // Along the window's edges, over what is there.
         const int border = bellFlashBorder(out.w, out.h, fit_.scale);
-        const std::array<SDL_Rect, 4> edges = {SDL_Rect{0, 0, out.w, border},
-                                               SDL_Rect{0, out.h - border, out.w, border},
-                                               SDL_Rect{0, 0, border, out.h},
-                                               SDL_Rect{out.w - border, 0, border, out.h}};
-        SDL_FillRects(&out, edges.data(), static_cast<int>(edges.size()),
-                      colours_[bellFlashInk]);
+        const std::array<SDL_Rect, 4> edges = {
+            SDL_Rect{0, 0, out.w, border}, SDL_Rect{0, out.h - border, out.w, border},
+            SDL_Rect{0, 0, border, out.h}, SDL_Rect{out.w - border, 0, border, out.h}};
+        SDL_FillRects(&out, edges.data(), static_cast<int>(edges.size()), colours_[bellFlashInk]);
     }
 }
 

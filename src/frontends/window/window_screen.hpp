@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "dialogue/cursor_look.hpp"
-#include "plot/screen_picture.hpp"
 #include "frontends/window/screen_fit.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
