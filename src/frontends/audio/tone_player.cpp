@@ -124,15 +124,20 @@ std::unique_ptr<TonePlayer> openDevice() {
     return player;
 }
 
-void preventSignalHandlers() {
+void ignoreSdlMessage(void*, int, SDL_LogPriority, const char*) {}
+
+void prepareSdl() {
     // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
     // event. Set on the frontend's thread, not on the opening's, which is to
     // leave SDL's settings alone while the frontend's thread may read them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quietSdlLog();
 }
 
 }  // namespace
 
-TonesOpening::Opener sdlTones() { return {preventSignalHandlers, openDevice}; }
+TonesOpening::Opener sdlTones() { return {prepareSdl, openDevice}; }
+
+void quietSdlLog() { SDL_LogSetOutputFunction(&ignoreSdlMessage, nullptr); }
 
 }  // namespace wavesynth

@@ -94,6 +94,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     if (!mayHaveDisplay()) return noWindow(options, noDisplay);
     // Begun before SDL's video and ended after it.
     WindowSystemWatch watch;
+    quietSdlLog();
     quietWayland();
     const VideoSubsystem video;
     if (!video.ready) return noWindow(options, SDL_GetError());

@@ -1,7 +1,7 @@
 // The audio device opened through the program's SDL module, as the
 // terminal opens it, while the main thread writes to standard error: every
-// line written there arrives, and nothing else does (the sound libraries'
-// own messages of a missing sound card stay quiet). Built beside the
+// line written there arrives, and nothing else does (what SDL and the sound
+// libraries under it would say of the device stays quiet). Built beside the
 // module, where the program finds it.
 
 #include <fcntl.h>
@@ -66,12 +66,16 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-TEST(TonesOpening, StandardErrorKeepsEveryLineWhileTheDeviceOpensAndHearsNoLibrary) {
+// Writes line after line to standard error while the device opens on the
+// opening's thread, and finds them all there, and nothing else. Tells
+// whether there was a device.
+bool expectEveryLineAndNothingElse() {
     using Clock = std::chrono::steady_clock;
     const TonesOpening::Opener module = tonesOfModule();
     std::string caught;
     int lines = 0;
     int linesWhileOpening = 0;
+    bool device = false;
     {
         const StandardErrorCaught standardError;
         {
@@ -82,12 +86,12 @@ TEST(TonesOpening, StandardErrorKeepsEveryLineWhileTheDeviceOpensAndHearsNoLibra
                 if (!opened) ++linesWhileOpening;
                 std::fprintf(stderr, "line %d\n", lines++);
             }
-            tones.player();
+            device = tones.player() != nullptr;
             // The device closes here, and its libraries end, still caught.
         }
         caught = standardError.text();
     }
-    ASSERT_TRUE(opened) << "the device did not open in 30 s";
+    EXPECT_TRUE(opened) << "the opening did not end in 30 s";
     EXPECT_GT(linesWhileOpening, 0) << "no line was written while the device opened";
 
     // Line by line: the first one missing, or the first one not written.
@@ -96,12 +100,27 @@ TEST(TonesOpening, StandardErrorKeepsEveryLineWhileTheDeviceOpensAndHearsNoLibra
         const std::string line = "line " + std::to_string(i) + "\n";
         if (caught.compare(at, line.size(), line) != 0) {
             const std::size_t end = caught.find('\n', at);
-            FAIL() << lines << " lines written, " << i << " found in order, then: "
-                   << caught.substr(at, end == std::string::npos ? end : end - at + 1);
+            ADD_FAILURE() << lines << " lines written, " << i << " found in order, then: "
+                          << caught.substr(at, end == std::string::npos ? end : end - at + 1);
+            return device;
         }
         at += line.size();
     }
     EXPECT_EQ(caught.substr(at), "") << "written after the lines";
+    return device;
+}
+
+// Where there is no sound card (as in CI), ALSA and SDL tell of it.
+TEST(TonesOpening, StandardErrorKeepsEveryLineWhileTheMachinesDeviceOpens) {
+    expectEveryLineAndNothingElse();
+}
+
+// A device that opens: SDL's driver that writes to a file, which SDL's own
+// log warns of.
+TEST(TonesOpening, StandardErrorKeepsEveryLineWhileADeviceOpens) {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    EXPECT_TRUE(expectEveryLineAndNothingElse()) << "no device opened";
 }
 
 }  // namespace
