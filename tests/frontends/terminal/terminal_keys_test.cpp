@@ -195,9 +195,11 @@ TEST(TerminalKeys, WhatTerminalsSendIsNeverTyped) {
     expectKeys({{csi("1;5" + std::string(25, '0') + "A"), {}}, {csi("99;5~") + "x", {ch('x')}}});
     // A string is cancelled by Ctrl+X or Ctrl+Z, which count, and ended
     // unread by an Esc that starts anything but its terminator.
+    // clang-format off
     expectKeys({{"\x1b_Gi=31;AAA\x18" "a", {ch(24), ch('a')}},
                 {"\x1bPabc\x1a", {ch(26)}},
                 {"\x1b]0;title\x1b[Ab", {ext(72), ch('b')}}});
+    // clang-format on
 }
 
 TEST(TerminalKeys, LongAnswersAreAnswers) {
