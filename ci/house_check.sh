@@ -62,7 +62,7 @@ may_include() {
   if [[ "$header" == SDL2/* ]]; then
     for pattern in $without_sdl; do
       # shellcheck disable=SC2053 # the pattern is a glob
-      [[ "$path" == $pattern ]] && return 1
+      [[ "$path" == $pattern ]] && return 2
     done
   fi
   for pattern in ${system_headers[$(room "$path")]:-}; do
@@ -75,10 +75,13 @@ may_include() {
 outside=0
 while IFS=: read -r file _ header; do
   path="${file#src/}"
-  if ! may_include "$path" "$header"; then
+  may_include "$path" "$header" && continue
+  if [ $? -eq 2 ]; then
+    echo "$file includes <$header>: the program's side starts without SDL"
+  else
     echo "$file includes <$header>: $(room "$path") may not include it"
-    outside=1
   fi
+  outside=1
 done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^\s*#\s*include\s*<\K[^>]+(?=>)' src)
 [ "$outside" -eq 0 ] && echo "every room includes only the system headers it may"
 [ "$bad" -eq 0 ] && [ "$outside" -eq 0 ]
