@@ -47,7 +47,7 @@ struct NameCase {
 
 void expectNames(const std::vector<NameCase>& cases) {
     for (const auto& c : cases) {
-        const std::string script = "{" + std::string(c.name) + "}";
+        const std::string script = '{' + std::string(c.name) + '}';
         EXPECT_EQ(describe(parseKeyScript(script)), describe({c.key})) << script;
     }
 }

@@ -413,7 +413,7 @@ std::optional<std::string> terminalBytes(PcKey key, Modifiers held) {
     const char c = keyName(key)[0];
     if (c == '[' || c == '\\' || c == ']') return std::nullopt;         // no key-script names
     if (key == PcKey::Space && held.ctrl) return std::nullopt;          // NUL is Ctrl+2
-    if (held.ctrl && held.alt) return "\x1b" + std::string(1, '\x01');  // gives no code
+    if (held.ctrl && held.alt) return '\x1b' + std::string(1, '\x01');  // gives no code
     std::string bytes = held.alt ? "\x1b" : "";
     switch (key) {
     case PcKey::Enter:
