@@ -44,11 +44,10 @@ done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?
 # patterns; a room not listed includes the C++ standard library alone (a
 # header named without a dot or a slash, <vector>, <cstdio>).
 declare -A system_headers=(
-  [frontends/audio]="SDL2/SDL.h pthread.h signal.h fcntl.h unistd.h"
+  [frontends/audio]="SDL2/* pthread.h signal.h fcntl.h unistd.h"
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
   [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"
-  [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h
-                        glib.h isa-l/igzip_lib.h"
+  [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h isa-l/igzip_lib.h"
   [frontends/window]="SDL2/* X11/* dlfcn.h png.h sys/stat.h unistd.h"
   [frontends/web]="emscripten.h emscripten/*"
 )
@@ -57,15 +56,17 @@ declare -A system_headers=(
 without_sdl="frontends/window/sdl_module_loader.* frontends/audio/tones_opening.*"
 
 may_include() {
-  local path="$1" header="$2" pattern
+  local path="$1" header="$2" pattern patterns
   [[ "$header" =~ ^[a-z_]+$ ]] && return 0
   if [[ "$header" == SDL2/* ]]; then
-    for pattern in $without_sdl; do
+    read -ra patterns <<<"$without_sdl"
+    for pattern in "${patterns[@]}"; do
       # shellcheck disable=SC2053 # the pattern is a glob
       [[ "$path" == $pattern ]] && return 2
     done
   fi
-  for pattern in ${system_headers[$(room "$path")]:-}; do
+  read -ra patterns <<<"${system_headers[$(room "$path")]:-}"
+  for pattern in "${patterns[@]}"; do
     # shellcheck disable=SC2053
     [[ "$header" == $pattern ]] && return 0
   done
