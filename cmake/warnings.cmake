@@ -22,3 +22,13 @@ function(wavesynth_warn_every_target folder)
     wavesynth_warn_every_target(${subfolder})
   endforeach()
 endfunction()
+
+# The list of flags that each target once named is gone: a line that still
+# reads it adds nothing, and is said so.
+function(wavesynth_warnings_list_is_gone variable access value file)
+  if(access MATCHES "READ_ACCESS")
+    message(AUTHOR_WARNING "${file} reads ${variable}, which is gone: every target has the "
+                           "warnings already (cmake/warnings.cmake); leave the line out")
+  endif()
+endfunction()
+variable_watch(WAVESYNTH_WARNINGS wavesynth_warnings_list_is_gone)
