@@ -44,7 +44,7 @@ done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?
 # patterns; a room not listed includes the C++ standard library alone (a
 # header named without a dot or a slash, <vector>, <cstdio>).
 declare -A system_headers=(
-  [frontends/audio]="SDL2/* pthread.h signal.h fcntl.h unistd.h"
+  [frontends/audio]="SDL2/* dlfcn.h pthread.h signal.h fcntl.h unistd.h"
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
   [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"
   [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h isa-l/igzip_lib.h"
