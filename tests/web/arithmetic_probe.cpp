@@ -77,10 +77,9 @@ public:
     // An angle as a component's: harmonic number times a sample's angle,
     // plus a phase.
     Extended angle() {
-        const Single harmonic = static_cast<Single>(random_() % 2000) / 8.0F;
-        const Single x = static_cast<Single>(random_() % 100000) / 997.0F;
-        const Single phase =
-            static_cast<Single>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
+        const float harmonic = static_cast<float>(random_() % 2000) / 8.0F;
+        const float x = static_cast<float>(random_() % 100000) / 997.0F;
+        const float phase = static_cast<float>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
         return extend(harmonic) * extend(x) + extend(phase);
     }
 
@@ -89,7 +88,7 @@ private:
         std::uint32_t bits = static_cast<std::uint32_t>(random_());
         // Exponents from 2^-40 to 2^40, either sign.
         bits = (bits & 0x807FFFFFU) | ((87U + static_cast<std::uint32_t>(random_() % 80)) << 23);
-        Single s;
+        float s;
         std::memcpy(&s, &bits, sizeof s);
         return s;
     }
@@ -106,7 +105,8 @@ int main(int argc, char** argv) {
         const Extended a = operands.next();
         const Extended b = operands.next();
         const Extended angle = operands.angle();
-        const auto stored = static_cast<Single>(a);
+        Single stored;
+        storesAsSingle(a, stored);  // infinite beyond the single range
         std::uint32_t storedBits;
         std::memcpy(&storedBits, &stored, sizeof storedBits);
         std::printf("%s %s + %s - %s * %s / %s sqrt %s near %s down %s single %08x\n",
