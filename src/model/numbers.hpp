@@ -32,8 +32,8 @@ public:
     constexpr Extended() = default;
     template <std::integral I>
     constexpr Extended(I value) : value_(static_cast<long double>(value)) {}
-    constexpr explicit Extended(float value) : value_(value) {}
-    constexpr explicit Extended(double value) : value_(value) {}
+    constexpr explicit Extended(float value) : value_(static_cast<long double>(value)) {}
+    constexpr explicit Extended(double value) : value_(static_cast<long double>(value)) {}
     constexpr explicit Extended(long double value) : value_(value) {}
 
     // Rounded to the nearest, ties to even (a float beyond its range is
@@ -122,7 +122,7 @@ public:
 
     // Every single is a double exactly: for printing and for the screen's
     // coordinates, which are doubles.
-    constexpr explicit operator double() const { return value_; }
+    constexpr explicit operator double() const { return static_cast<double>(value_); }
 
     // Arithmetic happens in extended precision: extend() the operands and
     // store the result with toSingle.
