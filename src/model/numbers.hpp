@@ -47,10 +47,18 @@ public:
     }
 
     friend constexpr Extended operator-(Extended a) { return Extended(-a.value_); }
-    friend constexpr Extended operator+(Extended a, Extended b) { return Extended(a.value_ + b.value_); }
-    friend constexpr Extended operator-(Extended a, Extended b) { return Extended(a.value_ - b.value_); }
-    friend constexpr Extended operator*(Extended a, Extended b) { return Extended(a.value_ * b.value_); }
-    friend constexpr Extended operator/(Extended a, Extended b) { return Extended(a.value_ / b.value_); }
+    friend constexpr Extended operator+(Extended a, Extended b) {
+        return Extended(a.value_ + b.value_);
+    }
+    friend constexpr Extended operator-(Extended a, Extended b) {
+        return Extended(a.value_ - b.value_);
+    }
+    friend constexpr Extended operator*(Extended a, Extended b) {
+        return Extended(a.value_ * b.value_);
+    }
+    friend constexpr Extended operator/(Extended a, Extended b) {
+        return Extended(a.value_ / b.value_);
+    }
 
     friend constexpr bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
     friend constexpr bool operator!=(Extended a, Extended b) { return a.value_ != b.value_; }

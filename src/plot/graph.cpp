@@ -32,8 +32,7 @@ VerticalWindow verticalWindow(PlotRange range) {
     // The window takes the bounds as singles; the grid lines take them as
     // the integers they are.
     return {static_cast<double>(toSingle(range.high)), static_cast<double>(toSingle(range.low)),
-            high, low,
-            static_cast<std::int32_t>(height)};
+            high, low, static_cast<std::int32_t>(height)};
 }
 
 // Where each sample stands, the same for the complex wave and every row's

@@ -19,13 +19,21 @@ namespace {
 // sum of two singles, a single assigned an extended value or a double, or an
 // extended value assigned a single, does not compile.
 template <class A, class B>
-concept Addable = requires(A a, B b) { a + b; };
+concept Addable = requires(A a, B b) {
+    a + b;
+};
 template <class A, class B>
-concept Dividable = requires(A a, B b) { a / b; };
+concept Dividable = requires(A a, B b) {
+    a / b;
+};
 template <class A>
-concept Negatable = requires(A a) { -a; };
+concept Negatable = requires(A a) {
+    -a;
+};
 template <class To, class From>
-concept Assignable = requires(To& to, From from) { to = from; };
+concept Assignable = requires(To& to, From from) {
+    to = from;
+};
 
 static_assert(!Addable<Single, Single> && !Dividable<Single, Single>);
 static_assert(!Addable<Single, Extended> && !Addable<Extended, Single>);
@@ -42,7 +50,8 @@ static_assert(std::same_as<decltype(toSingle(Extended())), Single>);
 static_assert(std::is_convertible_v<float, Single> && Assignable<Single&, float>);
 static_assert(std::is_convertible_v<int, Extended> && Assignable<Extended&, std::int64_t>);
 // Doubles, long doubles and the way out only when asked for.
-static_assert(!std::is_convertible_v<double, Extended> && std::is_constructible_v<Extended, double>);
+static_assert(!std::is_convertible_v<double, Extended> &&
+              std::is_constructible_v<Extended, double>);
 static_assert(!std::is_convertible_v<long double, Extended> &&
               std::is_constructible_v<Extended, long double>);
 static_assert(!std::is_convertible_v<Extended, double> && !std::is_convertible_v<Extended, int>);
@@ -60,7 +69,8 @@ TEST(Numbers, RoundDownASingleMatchesTheFloor) {
 
 TEST(Numbers, StoresAndConversions) {
     EXPECT_EQ(toSingle(Extended(0.1L)), 0.1F);
-    EXPECT_EQ(toSingle(Extended(3.4028235677973366e38L)), 3.4028235e38F);  // rounds down to the largest
+    // Just above the largest single, and rounded down to it.
+    EXPECT_EQ(toSingle(Extended(3.4028235677973366e38L)), 3.4028235e38F);
     EXPECT_FAULT(toSingle(Extended(3.5e38L)), FaultKind::Overflow);
     EXPECT_EQ(rowNumber(2.5F), 2);
     EXPECT_EQ(rowNumber(3.5F), 4);

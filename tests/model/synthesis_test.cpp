@@ -184,7 +184,8 @@ TEST(ComponentValues, KeptSynthesisMatchesAFreshOne) {
         const Single step = sampleStep(p);
         for (int row = 1; row <= rowNumber(p.waveCount); ++row) {
             const auto values = kept.find(row, table.row(row), step, p.recordCount);
-            ASSERT_EQ(values.size(), static_cast<std::size_t>(rowNumber(p.recordCount))) << what << " " << row;
+            ASSERT_EQ(values.size(), static_cast<std::size_t>(rowNumber(p.recordCount)))
+                << what << " " << row;
             for (std::size_t i = 0; i < values.size(); ++i) {
                 const Single x = toSingle((i + 1) * extend(step));
                 ASSERT_EQ(values[i], componentValue(table.row(row), x)) << what << " " << row;
