@@ -54,25 +54,24 @@ class Operands {
 public:
     // A number as the model makes them: a single, or a sum, product or
     // quotient of two, or any 64-bit number, now and then near the ends of
-    // the range.
+    // the range. The random numbers are drawn one statement at a time: the
+    // order in which an operator's operands are evaluated differs between
+    // compilers.
     Extended next() {
-        switch (random_() % 6) {
-        case 0: return extend(single());
-        case 1: return extend(single()) * extend(single());
-        case 2: return extend(single()) / extend(single());
-        case 3: return extend(single()) + extend(single());
-        case 4: {
-            const int exponent = static_cast<int>(random_() % 200) - 100;
-            return Extended(std::ldexp(static_cast<long double>(random_() | (1ULL << 63)),
-                                       exponent - 63)) *
-                   (random_() % 2 ? 1 : -1);
+        const auto kind = random_() % 6;
+        if (kind == 0) return extend(single());
+        if (kind <= 3) {
+            const Extended a = extend(single());
+            const Extended b = extend(single());
+            return kind == 1 ? a * b : kind == 2 ? a / b : a + b;
         }
-        default: {
-            const int exponent = static_cast<int>(random_() % 32000) - 16000;
-            return Extended(
-                std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
-        }
-        }
+        const bool nearTheEnds = kind == 5;
+        const int exponent = nearTheEnds ? static_cast<int>(random_() % 32000) - 16000
+                                         : static_cast<int>(random_() % 200) - 100;
+        const Extended size(
+            std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
+        if (nearTheEnds) return size;
+        return size * (random_() % 2 ? 1 : -1);
     }
     // An angle as a component's: harmonic number times a sample's angle,
     // plus a phase.
