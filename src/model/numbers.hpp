@@ -110,11 +110,11 @@ inline Extended roundToEven(Extended value) { return value.roundToEven(); }
 // The greatest whole number not above the value.
 inline Extended roundDown(Extended value) { return value.roundDown(); }
 
-// A stored number: an IEEE single. It is written as a literal (a float, or a
-// whole number that a single holds exactly, checked as it compiles), made by
-// the rounding store from an Extended, or copied; it compares with another
-// single, and for anything else it is widened: extend(value). Its bits are
-// the float's (std::bit_cast and memcpy give them).
+// A stored number: an IEEE single. It comes from a float (a literal, say),
+// from a whole-number literal that a single holds exactly (checked as it
+// compiles) or from the rounding store; it compares with a single or a whole
+// number, and for anything else it is widened: extend(value). Its bits are
+// the float's (std::bit_cast gives them).
 class Single {
 public:
     constexpr Single() = default;
