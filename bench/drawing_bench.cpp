@@ -64,7 +64,7 @@ void componentValues(benchmark::State& loop) {
         for (int row = 1; row <= 10; ++row) {
             const WaveEntry& entry = state.table.row(row);
             for (int i = 1; i <= 600; ++i) {
-                const Single x = toSingle(static_cast<Extended>(i) * extend(step));
+                const Single x = toSingle(i * extend(step));
                 benchmark::DoNotOptimize(componentValue(entry, x));
             }
         }

@@ -8,10 +8,10 @@ namespace wavesynth::bench {
 RunState filledState(Single recordCount, Single waveCount) {
     RunState state;
     state.parameters = {recordCount, waveCount, 1, waveCount};
-    for (int h = 1; h <= static_cast<int>(waveCount); ++h) {
+    for (int h = 1; h <= rowNumber(waveCount); ++h) {
         WaveEntry& entry = state.table.row(h);
-        entry.harmonicNumber = static_cast<Single>(h);
-        entry.amplitude = cutToThreeDecimals(autoAmplitude(static_cast<Single>(h)));
+        entry.harmonicNumber = toSingle(h);
+        entry.amplitude = cutToThreeDecimals(autoAmplitude(toSingle(h)));
         entry.phase = 0;
         entry.waveKind = h % 2 == 1 ? WaveKind::Sine : WaveKind::Cosine;
     }

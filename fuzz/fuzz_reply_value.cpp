@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Overflow and Type mismatch are the program's answers to such text.
     }
 
-    if (size >= sizeof(Single)) {
-        Single value;
+    if (size >= sizeof(float)) {
+        float value;
         std::memcpy(&value, data, sizeof value);
         // The model holds no infinity or NaN: every store of one is a fault.
         if (std::isfinite(value)) {

@@ -54,7 +54,8 @@ std::string bitsText(Single value) {
 
 // The point halfway between two neighbouring singles, exact in a double.
 double halfway(Single a, Single b) {
-    if (std::nextafter(a, b) != b) return std::nan("");
+    if (std::nextafter(std::bit_cast<float>(a), std::bit_cast<float>(b)) != std::bit_cast<float>(b))
+        return std::nan("");
     return (static_cast<double>(a) + static_cast<double>(b)) / 2;
 }
 

@@ -12,7 +12,7 @@ std::string formatNumber(Single value) {
 
     // The decimal value to 16 significant digits, d.ddddddddddddddde+XX.
     char decimal[32];
-    std::snprintf(decimal, sizeof decimal, "%.15e", static_cast<double>(std::fabs(value)));
+    std::snprintf(decimal, sizeof decimal, "%.15e", std::fabs(static_cast<double>(value)));
     std::string digits;
     digits += decimal[0];
     digits.append(decimal + 2, 15);

@@ -62,14 +62,14 @@ public:
                                    : static_cast<std::uint64_t>(value);
         *this = fromWhole(negative, size);
     }
-    constexpr RoundedExtended(float value)
+    constexpr explicit RoundedExtended(float value)
         : RoundedExtended(fromIeee<std::uint32_t, 23, 127>(
               rounded_extended_detail::bitCast<std::uint32_t>(value))) {}
-    constexpr RoundedExtended(double value)
+    constexpr explicit RoundedExtended(double value)
         : RoundedExtended(fromIeee<std::uint64_t, 52, 1023>(
               rounded_extended_detail::bitCast<std::uint64_t>(value))) {}
     // A binary128, rounded to 64 bits (a literal written with L, say).
-    RoundedExtended(Wide value) : RoundedExtended(fromWide(value)) {}
+    explicit RoundedExtended(Wide value) : RoundedExtended(fromWide(value)) {}
 
     explicit operator float() const {
         return rounded_extended_detail::bitCast<float>(toIeee<std::uint32_t, 23, 127, 8>());

@@ -31,9 +31,8 @@ VerticalWindow verticalWindow(PlotRange range) {
     if (height < INT32_MIN || height > INT32_MAX) raiseFault(FaultKind::Overflow);
     // The window takes the bounds as singles; the grid lines take them as
     // the integers they are.
-    return {static_cast<double>(static_cast<Single>(range.high)),
-            static_cast<double>(static_cast<Single>(range.low)), high, low,
-            static_cast<std::int32_t>(height)};
+    return {static_cast<double>(toSingle(range.high)), static_cast<double>(toSingle(range.low)),
+            high, low, static_cast<std::int32_t>(height)};
 }
 
 // Where each sample stands, the same for the complex wave and every row's

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/numbers.hpp"
+
 namespace wavesynth {
 namespace {
 

@@ -10,20 +10,21 @@
 
 #include "model/auto_range.hpp"
 #include "support/fault.hpp"
+#include "support/numbers.hpp"
 
 namespace wavesynth {
 namespace {
 
 std::vector<Single> synthesize(Single records, std::vector<WaveEntry> rows, Single cycles = 1,
                                Single waveCount = -1) {
-    RunParameters p{records, waveCount < 0 ? static_cast<Single>(rows.size()) : waveCount, cycles, 0};
+    RunParameters p{records, waveCount < 0 ? toSingle(rows.size()) : waveCount, cycles, 0};
     WaveTable table;
     for (std::size_t i = 0; i < rows.size(); ++i) table.row(static_cast<int>(i + 1)) = rows[i];
     SampleBuffer samples;
     samples[1] = -1;  // a sample that no loop writes keeps what it had
     synthesizeSamples(p, table, samples);
     std::vector<Single> result;
-    for (int i = 1; i <= static_cast<int>(records) + 1 && i <= maxRecords; ++i)
+    for (int i = 1; i <= rowNumber(records) + 1 && i <= maxRecords; ++i)
         result.push_back(samples[i]);
     return result;
 }
@@ -47,14 +48,14 @@ TEST(SynthesizeSamples, SumsTheComponentsTakenDownward) {
 
 TEST(SynthesizeSamples, FractionalAndMissingRecordCounts) {
     RunParameters p{120.5F, 1, 1, 0};
-    EXPECT_EQ(sampleStep(p), static_cast<Single>(6.283180236816406L / 120.5L));
+    EXPECT_EQ(sampleStep(p), toSingle(Extended(6.283180236816406L / 120.5L)));
     WaveTable table;
     table.row(1) = sine;
     SampleBuffer samples;
     samples[121] = 7;
     synthesizeSamples(p, table, samples);
-    EXPECT_NE(samples[120], 0);
-    EXPECT_EQ(samples[121], 7);
+    EXPECT_NE(samples[120], Single(0));
+    EXPECT_EQ(samples[121], Single(7));
 
     for (const Single below : {0.9F, -3.0F}) {
         SampleBuffer kept;
@@ -107,7 +108,7 @@ TEST(SynthesizeSamples, Faults) {
         WaveTable rows;
         for (std::size_t r = 0; r < firsts[c].rows.size(); ++r)
             rows.row(static_cast<int>(r + 1)) = firsts[c].rows[r];
-        const RunParameters p{2, static_cast<Single>(firsts[c].rows.size()), firsts[c].cycles, 0};
+        const RunParameters p{2, toSingle(firsts[c].rows.size()), firsts[c].cycles, 0};
         try {
             synthesizeSamples(p, rows, samples);
             ADD_FAILURE() << c;
@@ -121,7 +122,8 @@ TEST(SynthesizeSamples, Faults) {
 // inputs differ in any bit (-0 for +0, another NaN) is not found.
 TEST(ComponentValues, FoundOnlyForTheSameInputsToTheBit) {
     const WaveEntry entry{2, 0.5F, 0, WaveKind::Sine};
-    const Single step = 0.1F;
+    const float stepValue = 0.1F;
+    const Single step = stepValue;
     ComponentValues kept;
     EXPECT_TRUE(kept.find(1, entry, step, 3).empty());
     const auto values = kept.overwrite(1);
@@ -133,7 +135,7 @@ TEST(ComponentValues, FoundOnlyForTheSameInputsToTheBit) {
     EXPECT_EQ(kept.find(1, entry, step, 3)[2], 3);
     EXPECT_TRUE(kept.find(2, entry, step, 3).empty());
 
-    const Single nan = std::numeric_limits<Single>::quiet_NaN();
+    const Single nan = std::numeric_limits<float>::quiet_NaN();
     const Single otherNan = std::bit_cast<Single>(std::bit_cast<std::uint32_t>(nan) | 1U);
     WaveEntry withNan = entry;
     withNan.phase = nan;
@@ -145,8 +147,8 @@ TEST(ComponentValues, FoundOnlyForTheSameInputsToTheBit) {
         {{2, 0.501F, 0, WaveKind::Sine}, step, 3},
         {{2, 0.5F, -0.0F, WaveKind::Sine}, step, 3},
         {{2, 0.5F, 0, WaveKind::Cosine}, step, 3},
-        {entry, -step, 3},
-        {entry, std::nextafter(step, 1.0F), 3},
+        {entry, -stepValue, 3},
+        {entry, std::nextafter(stepValue, 1.0F), 3},
         {entry, step, 3.5F},
     };
     for (const auto& other : others)
@@ -180,11 +182,12 @@ TEST(ComponentValues, KeptSynthesisMatchesAFreshOne) {
         synthesizeSamples(p, table, samples, kept);
         for (int i = 1; i <= maxRecords; ++i) ASSERT_EQ(samples[i], fresh[i]) << what << " " << i;
         const Single step = sampleStep(p);
-        for (int row = 1; row <= static_cast<int>(p.waveCount); ++row) {
+        for (int row = 1; row <= rowNumber(p.waveCount); ++row) {
             const auto values = kept.find(row, table.row(row), step, p.recordCount);
-            ASSERT_EQ(values.size(), static_cast<std::size_t>(p.recordCount)) << what << " " << row;
+            ASSERT_EQ(values.size(), static_cast<std::size_t>(rowNumber(p.recordCount)))
+                << what << " " << row;
             for (std::size_t i = 0; i < values.size(); ++i) {
-                const Single x = toSingle(extend(static_cast<Single>(i + 1)) * extend(step));
+                const Single x = toSingle((i + 1) * extend(step));
                 ASSERT_EQ(values[i], componentValue(table.row(row), x)) << what << " " << row;
             }
         }
@@ -223,7 +226,7 @@ TEST(ComponentValues, AFaultKeepsNoRowHalfDone) {
 PlotRange rangeOf(std::vector<Single> values) {
     SampleBuffer samples;
     for (std::size_t i = 0; i < values.size(); ++i) samples[static_cast<int>(i + 1)] = values[i];
-    return computeAutoRange({static_cast<Single>(values.size()), 0, 1, 0}, samples);
+    return computeAutoRange({toSingle(values.size()), 0, 1, 0}, samples);
 }
 
 TEST(ComputeAutoRange, MovesTheBoundsOutByATenth) {

@@ -11,6 +11,7 @@
 #include "model/synthesis.hpp"
 #include "plot/screen_picture.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "support/numbers.hpp"
 #include "support/screen_rows.hpp"
 
 namespace wavesynth {
@@ -22,7 +23,7 @@ class GraphTest : public ::testing::Test {
 protected:
     void draw(Single records, std::vector<WaveEntry> rows = {}, std::string traceChoice = "") {
         state_ = RunState{};
-        state_.parameters = {records, static_cast<Single>(rows.size()), 1, 0};
+        state_.parameters = {records, toSingle(rows.size()), 1, 0};
         for (std::size_t i = 0; i < rows.size(); ++i)
             state_.table.row(static_cast<int>(i + 1)) = rows[i];
         state_.traceChoice = std::move(traceChoice);
@@ -112,10 +113,10 @@ TEST_F(GraphTest, LabelsStandOnTheTopAndBottomRows) {
 }
 
 TEST_F(GraphTest, ALastLabelThatDoesNotFitScrollsOnto29) {
-    for (const Single records : {19.0F, 24.0F, 29.0F, 34.0F}) {
-        draw(records);
-        EXPECT_EQ(row(1), labelRow({{static_cast<int>(records) + 1, 1}})) << records;
-        EXPECT_EQ(row(29), labelRow({{static_cast<int>(records) + 1, 1}})) << records;
+    for (const int records : {19, 24, 29, 34}) {
+        draw(toSingle(records));
+        EXPECT_EQ(row(1), labelRow({{records + 1, 1}})) << records;
+        EXPECT_EQ(row(29), labelRow({{records + 1, 1}})) << records;
         EXPECT_EQ(surface_.cursor(), (TextCursor{29, 5})) << records;
     }
 }
@@ -188,7 +189,7 @@ TEST_F(GraphTest, HarmonicTraceOfTheFourSampleSine) {
 
 TEST_F(GraphTest, TraceChoiceHidesOneKind) {
     std::vector<WaveEntry> ten;
-    for (int j = 1; j <= 10; ++j) ten.push_back({static_cast<Single>(j), 1, 0, WaveKind::Sine});
+    for (int j = 1; j <= 10; ++j) ten.push_back({toSingle(j), 1, 0, WaveKind::Sine});
     draw(600, ten);
     for (int c = 2; c <= 11; ++c) EXPECT_GT(count(c), 0) << c;
 

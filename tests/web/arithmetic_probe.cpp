@@ -54,33 +54,31 @@ class Operands {
 public:
     // A number as the model makes them: a single, or a sum, product or
     // quotient of two, or any 64-bit number, now and then near the ends of
-    // the range.
+    // the range. The random numbers are drawn one statement at a time: the
+    // order in which an operator's operands are evaluated differs between
+    // compilers.
     Extended next() {
-        switch (random_() % 6) {
-        case 0: return extend(single());
-        case 1: return extend(single()) * extend(single());
-        case 2: return extend(single()) / extend(single());
-        case 3: return extend(single()) + extend(single());
-        case 4: {
-            const int exponent = static_cast<int>(random_() % 200) - 100;
-            return Extended(std::ldexp(static_cast<long double>(random_() | (1ULL << 63)),
-                                       exponent - 63)) *
-                   (random_() % 2 ? 1 : -1);
+        const auto kind = random_() % 6;
+        if (kind == 0) return extend(single());
+        if (kind <= 3) {
+            const Extended a = extend(single());
+            const Extended b = extend(single());
+            return kind == 1 ? a * b : kind == 2 ? a / b : a + b;
         }
-        default: {
-            const int exponent = static_cast<int>(random_() % 32000) - 16000;
-            return Extended(
-                std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
-        }
-        }
+        const bool nearTheEnds = kind == 5;
+        const int exponent = nearTheEnds ? static_cast<int>(random_() % 32000) - 16000
+                                         : static_cast<int>(random_() % 200) - 100;
+        const Extended size(
+            std::ldexp(static_cast<long double>(random_() | (1ULL << 63)), exponent - 63));
+        if (nearTheEnds) return size;
+        return size * (random_() % 2 ? 1 : -1);
     }
     // An angle as a component's: harmonic number times a sample's angle,
     // plus a phase.
     Extended angle() {
-        const Single harmonic = static_cast<Single>(random_() % 2000) / 8.0F;
-        const Single x = static_cast<Single>(random_() % 100000) / 997.0F;
-        const Single phase =
-            static_cast<Single>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
+        const float harmonic = static_cast<float>(random_() % 2000) / 8.0F;
+        const float x = static_cast<float>(random_() % 100000) / 997.0F;
+        const float phase = static_cast<float>(static_cast<int>(random_() % 20000) - 10000) / 77.0F;
         return extend(harmonic) * extend(x) + extend(phase);
     }
 
@@ -89,7 +87,7 @@ private:
         std::uint32_t bits = static_cast<std::uint32_t>(random_());
         // Exponents from 2^-40 to 2^40, either sign.
         bits = (bits & 0x807FFFFFU) | ((87U + static_cast<std::uint32_t>(random_() % 80)) << 23);
-        Single s;
+        float s;
         std::memcpy(&s, &bits, sizeof s);
         return s;
     }
@@ -106,7 +104,8 @@ int main(int argc, char** argv) {
         const Extended a = operands.next();
         const Extended b = operands.next();
         const Extended angle = operands.angle();
-        const auto stored = static_cast<Single>(a);
+        Single stored;
+        storesAsSingle(a, stored);  // infinite beyond the single range
         std::uint32_t storedBits;
         std::memcpy(&storedBits, &stored, sizeof storedBits);
         std::printf("%s %s + %s - %s * %s / %s sqrt %s near %s down %s single %08x\n",
