@@ -85,20 +85,20 @@ void TerminalScreen::resize(int columns, int rows) {
 
 void TerminalScreen::usePictures(PictureProtocol protocol, CellSize cell) {
     protocol_ = protocol;
-    painter_.reset();
+    encoder_.reset();
     if (protocol != PictureProtocol::Symbols)
-        painter_ = std::make_unique<PicturePainter>(protocol, cell);
+        encoder_ = std::make_unique<PictureEncoder>(protocol, cell);
     redraw_ = true;
 }
 
 void TerminalScreen::setCellSize(CellSize cell) {
-    if (!painter_ || painter_->cellSize() == cell) return;
+    if (!encoder_ || encoder_->cellSize() == cell) return;
     // A picture of the old size may reach past the new one: all anew.
-    painter_->setCellSize(cell);
+    encoder_->setCellSize(cell);
     redraw_ = true;
 }
 
-bool TerminalScreen::fits(const DisplaySurface&) const {
+bool TerminalScreen::fits() const {
     return columns_ >= screenColumns && rows_ >= fewestRows;
 }
 
@@ -109,7 +109,7 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
     const Layout layout = layOut(surface, image);
     const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
-        if (painter_) painter_->remove(out);
+        if (encoder_) encoder_->remove(out);
         // The cursor would flicker across the screen while it is drawn.
         out += "\x1b[0m\x1b[?25l";
         if (cursorShapes_) out += whiteCursor;
@@ -119,12 +119,12 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
         redraw_ = false;
     }
     std::string pictures;
-    if (painter_) {
+    if (encoder_) {
         if (layout.pictureRows > 0) {
-            painter_->paint(pictures, picture(image, layout, cursor, surface.cursor()), layout.top,
+            encoder_->paint(pictures, picture(image, layout, cursor, surface.cursor()), layout.top,
                             layout.left);
         } else {
-            painter_->remove(pictures);
+            encoder_->remove(pictures);
         }
     }
     appendFrameChanges(out, shown_, wanted, depth_, cursorShapes_, pictures);
@@ -141,7 +141,7 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
 TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
                                               const IndexedImage& image) {
     Layout layout;
-    layout.fits = columns_ >= screenColumns && rows_ >= fewestRows;
+    layout.fits = fits();
     if (!layout.fits) return layout;
     const int screenRows = surface.rows();
     layout.rows = std::min(screenRows, rows_);
@@ -158,7 +158,7 @@ TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
     layout.firstRow = viewTop_;
     layout.hiddenAbove = anyRowWithInk(image, 0, layout.firstRow);
     layout.hiddenBelow = anyRowWithInk(image, layout.firstRow + layout.rows, screenRows);
-    if (surface.mode() == ScreenMode::Graphics && painter_) {
+    if (surface.mode() == ScreenMode::Graphics && encoder_) {
         layout.pictureRows = layout.rows;
         if (protocol_ == PictureProtocol::Sixel && layout.top + layout.rows == rows_)
             --layout.pictureRows;
