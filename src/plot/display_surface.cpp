@@ -9,28 +9,30 @@
 
 namespace wavesynth {
 
-const std::array<Rgb, 16> standardPalette = {{
+namespace {
+
+constexpr std::array<Rgb, 16> colours = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
     {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
     {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 }};
 
-namespace {
-
 constexpr std::uint8_t blank = ' ';
 
-// The eight pixels of every possible glyph row: white where a bit is set,
-// black elsewhere, most significant bit first.
-constexpr auto glyphRowPixels = [] {
-    std::array<std::array<std::uint8_t, 8>, 256> rows{};
-    for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned x = 0; x < 8; ++x)
-            rows[bits][x] = ((bits << x) & 0x80U) ? colour::white : colour::black;
-    return rows;
-}();
-
 }  // namespace
+
+constinit const std::array<Rgb, 16> standardPalette = colours;
+
+constinit const std::array<std::uint8_t, 48> standardPaletteRgb = [] {
+    std::array<std::uint8_t, 48> rgb{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        rgb[3 * i] = colours[i].red;
+        rgb[3 * i + 1] = colours[i].green;
+        rgb[3 * i + 2] = colours[i].blue;
+    }
+    return rgb;
+}();
 
 DisplaySurface::DisplaySurface() { cells_.fill(blank); }
 
@@ -132,13 +134,9 @@ void DisplaySurface::putCharacter(std::uint8_t code) {
     if (mode_ == ScreenMode::Text) {
         cells_[static_cast<std::size_t>((row - 1) * columns + column - 1)] = code;
     } else {
-        const Glyph& glyph = pcFont[code];
-        std::uint8_t* cell = &raster_[static_cast<std::size_t>(
-            (row - 1) * cellHeight * width + (column - 1) * cellWidth)];
-        for (int y = 0; y < cellHeight; ++y, cell += width) {
-            const auto& pixels = glyphRowPixels[glyph[static_cast<std::size_t>(y)]];
-            std::copy(pixels.begin(), pixels.end(), cell);
-        }
+        paintGlyph(&raster_[static_cast<std::size_t>((row - 1) * cellHeight * width +
+                                                     (column - 1) * cellWidth)],
+                   width, code, colour::white, colour::black);
     }
     ++version_;
 }

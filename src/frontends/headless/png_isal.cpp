@@ -58,13 +58,7 @@ void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels
     header[9] = 3;  // colour type: indexed; compression, filter and interlace 0
     putChunk(file, "IHDR", header.data(), header.size());
 
-    std::array<std::uint8_t, 3 * standardPalette.size()> palette{};
-    for (std::size_t i = 0; i < standardPalette.size(); ++i) {
-        palette[3 * i] = standardPalette[i].red;
-        palette[3 * i + 1] = standardPalette[i].green;
-        palette[3 * i + 2] = standardPalette[i].blue;
-    }
-    putChunk(file, "PLTE", palette.data(), palette.size());
+    putChunk(file, "PLTE", standardPaletteRgb.data(), standardPaletteRgb.size());
 
     // The rows go to the compressor some at a time, each after its filter
     // byte (0, none: filters gain nothing on colour indices); each time the

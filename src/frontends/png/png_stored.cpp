@@ -91,8 +91,7 @@ Bytes pngWithRows(const IndexedImage& image, const Bytes& zlib) {
     putBigEndian(header, static_cast<std::uint32_t>(image.height));
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
 
-    Bytes palette;
-    for (const Rgb& c : standardPalette) palette.insert(palette.end(), {c.red, c.green, c.blue});
+    const Bytes palette(standardPaletteRgb.begin(), standardPaletteRgb.end());
 
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(png, "IHDR", header);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frontends/terminal/terminal_frame.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -32,14 +33,6 @@ constexpr long underText = -1'000'000'000;
 constexpr std::size_t chunkSize = 4096;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
-
-void appendMove(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, row + 1);
-    out += ';';
-    appendNumber(out, column + 1);
-    out += 'H';
-}
 
 // The picture's pixel under each pixel of a rectangle of cells scaled to
 // the cell size: each cell's own pixels, nearest-neighbour.

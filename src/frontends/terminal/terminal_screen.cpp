@@ -14,8 +14,7 @@ constexpr int screenColumns = DisplaySurface::columns;
 constexpr int cellWidth = DisplaySurface::cellWidth;
 constexpr int cellHeight = DisplaySurface::cellHeight;
 
-// The marks of rows hidden above and below the view: the PC's arrows, dark
-// on light grey.
+// The marks of rows hidden above and below the view.
 constexpr std::uint8_t markAbove = 30;  // ▲
 constexpr std::uint8_t markBelow = 31;  // ▼
 
@@ -54,18 +53,6 @@ std::optional<RowSpan> rowsWritten(const IndexedImage& before, const IndexedImag
         span->last = row;
     }
     return span;
-}
-
-void drawGlyph(IndexedImage& image, int row, int column, std::uint8_t code, std::uint8_t ink,
-               std::uint8_t paper) {
-    const Glyph& glyph = pcFont[code];
-    for (int y = 0; y < cellHeight; ++y) {
-        for (int x = 0; x < cellWidth; ++x) {
-            const bool lit = ((glyph[static_cast<std::size_t>(y)] << x) & 0x80) != 0;
-            image.pixels[static_cast<std::size_t>((row * cellHeight + y) * image.width +
-                                                  column * cellWidth + x)] = lit ? ink : paper;
-        }
-    }
 }
 
 }  // namespace
@@ -138,6 +125,21 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     return compose(surface, cursor, layOut(surface, screenImage(surface)));
 }
 
+std::vector<TerminalScreen::HiddenMark> TerminalScreen::hiddenMarks(const Layout& layout,
+                                                                   CursorShape cursor,
+                                                                   TextCursor at) {
+    std::vector<HiddenMark> marks;
+    if (layout.hiddenAbove) marks.push_back({0, markAbove});
+    if (layout.hiddenBelow) marks.push_back({layout.rows - 1, markBelow});
+    // Column 81 (a wrap pending) is column 80, the marks' own.
+    const bool inLastColumn = std::min(at.column, screenColumns) == screenColumns;
+    std::erase_if(marks, [&](const HiddenMark& mark) {
+        return cursor != CursorShape::Hidden && inLastColumn &&
+               at.row - 1 == layout.firstRow + mark.viewRow;
+    });
+    return marks;
+}
+
 TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
                                               const IndexedImage& image) {
     Layout layout;
@@ -203,15 +205,11 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     const TextCursor at = surface.cursor();
     // Column 81 (a wrap pending) shows in column 80.
     const int cursorColumn = std::min(at.column, screenColumns) - 1;
-    const auto mark = [&](int i, std::uint8_t code) {
-        const bool underCursor = cursor != CursorShape::Hidden &&
-                                 at.row - 1 == layout.firstRow + i &&
-                                 cursorColumn == screenColumns - 1;
-        if (i < layout.pictureRows || underCursor) return;  // in the picture, or not at all
-        frame.at(layout.top + i, layout.left + screenColumns - 1) = {unicodeOf(code), black, grey};
-    };
-    if (layout.hiddenAbove) mark(0, markAbove);
-    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    for (const HiddenMark& mark : hiddenMarks(layout, cursor, at)) {
+        if (mark.viewRow < layout.pictureRows) continue;  // the picture has it
+        frame.at(layout.top + mark.viewRow, layout.left + screenColumns - 1) = {
+            unicodeOf(mark.code), black, grey};
+    }
     if (cursor != CursorShape::Hidden) {
         const int viewRow = at.row - 1 - layout.firstRow;
         if (!drawsCursor_) {
@@ -241,15 +239,13 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     const auto begin = image.pixels.begin() +
                        static_cast<std::ptrdiff_t>(layout.firstRow) * cellHeight * image.width;
     picture.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(picture.height) * image.width);
-    const auto mark = [&](int i, std::uint8_t code) {
-        const bool underCursor = cursor != CursorShape::Hidden &&
-                                 at.row - 1 == layout.firstRow + i &&
-                                 std::min(at.column, screenColumns) == screenColumns;
-        if (i >= layout.pictureRows || underCursor) return;
-        drawGlyph(picture, i, screenColumns - 1, code, colour::black, colour::lightGrey);
-    };
-    if (layout.hiddenAbove) mark(0, markAbove);
-    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    for (const HiddenMark& mark : hiddenMarks(layout, cursor, at)) {
+        if (mark.viewRow >= layout.pictureRows) continue;  // the cells have it
+        const auto cell = static_cast<std::size_t>(mark.viewRow * cellHeight * picture.width +
+                                                   (screenColumns - 1) * cellWidth);
+        paintGlyph(&picture.pixels[cell], static_cast<std::size_t>(picture.width), mark.code,
+                   colour::black, colour::lightGrey);
+    }
     if (drawsCursor_ && cursor != CursorShape::Hidden) {
         const int viewRow = at.row - 1 - layout.firstRow;
         if (viewRow >= 0 && viewRow < layout.pictureRows) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/terminal/graphics_cells.hpp"
@@ -71,6 +72,16 @@ private:
         int pictureRows = 0;    // of those, from the first, the rows in a picture
         bool hiddenAbove = false, hiddenBelow = false;
     };
+
+    // A mark of rows hidden above or below the view, in the last column of
+    // a row of the view (from 0): the PC's arrow, dark on light grey.
+    struct HiddenMark {
+        int viewRow = 0;
+        std::uint8_t code = 0;
+    };
+    // The marks the view shows; one where the cursor stands is not shown.
+    static std::vector<HiddenMark> hiddenMarks(const Layout& layout, CursorShape cursor,
+                                               TextCursor at);
 
     Layout layOut(const DisplaySurface& surface, const IndexedImage& image);
     TerminalFrame compose(const DisplaySurface& surface, CursorShape cursor, const Layout& layout);
