@@ -1,13 +1,25 @@
 #include "frontends/png/png_stored.hpp"
 
+#if !defined(__EMSCRIPTEN__)
+#include <isa-l/crc.h>
+#endif
+
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace wavesynth {
 
 namespace {
 
+// The CRC-32 of a chunk's bytes, going on from the CRC of those before
+// them (0 at the start): ISA-L's, a hundred times faster than a table,
+// where the program has ISA-L; the build for Node.js and the page, without
+// it, works through a table.
+#if !defined(__EMSCRIPTEN__)
+std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    return crc32_gzip_refl(crc, data, size);
+}
+#else
 constexpr std::array<std::uint32_t, 256> crcTable = [] {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -18,11 +30,12 @@ constexpr std::array<std::uint32_t, 256> crcTable = [] {
     return table;
 }();
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t c = 0xFFFFFFFFU;
+std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = ~crc;
     for (std::size_t i = 0; i < size; ++i) c = crcTable[(c ^ data[i]) & 0xFFU] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFU;
+    return ~c;
 }
+#endif
 
 std::uint32_t adler32(const Bytes& data) {
     constexpr std::uint32_t modulus = 65521;
@@ -37,14 +50,6 @@ std::uint32_t adler32(const Bytes& data) {
 void putBigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void putChunk(Bytes& out, std::string_view type, const Bytes& data) {
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    putBigEndian(out, crc32(out.data() + start, out.size() - start));
 }
 
 // A zlib stream of stored blocks, each at most 65535 bytes.
@@ -71,6 +76,27 @@ Bytes storedZlib(const Bytes& raw) {
 
 }  // namespace
 
+Bytes pngHead(int width, int height) {
+    Bytes header;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
+
+    Bytes head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendPngChunk(head, "IHDR", header.data(), header.size());
+    appendPngChunk(head, "PLTE", standardPaletteRgb.data(), standardPaletteRgb.size());
+    return head;
+}
+
+void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data,
+                    std::size_t size) {
+    putBigEndian(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    if (size > 0) out.insert(out.end(), data, data + size);
+    putBigEndian(out, crc32(0, out.data() + start, out.size() - start));
+}
+
 Bytes pngRows(const IndexedImage& image) {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -86,18 +112,9 @@ Bytes pngRows(const IndexedImage& image) {
 }
 
 Bytes pngWithRows(const IndexedImage& image, const Bytes& zlib) {
-    Bytes header;
-    putBigEndian(header, static_cast<std::uint32_t>(image.width));
-    putBigEndian(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
-
-    const Bytes palette(standardPaletteRgb.begin(), standardPaletteRgb.end());
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    putChunk(png, "IHDR", header);
-    putChunk(png, "PLTE", palette);
-    putChunk(png, "IDAT", zlib);
-    putChunk(png, "IEND", {});
+    Bytes png = pngHead(image.width, image.height);
+    appendPngChunk(png, "IDAT", zlib.data(), zlib.size());
+    appendPngChunk(png, "IEND", nullptr, 0);
     return png;
 }
 

@@ -18,6 +18,7 @@
 #include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
+#include "plot/font.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {
@@ -368,6 +369,29 @@ TEST(PictureEncoder, AGraphicsProtocolTerminalGetsTheExactScreen) {
     Canvas canvas(100, 40, answers.cell);
     terminal.show(canvas);
     expectSame(canvas, expected(screenImage(session->surface), 100, 40, answers.cell, 5, 10));
+}
+
+// Through a view of fewer rows, the mark of the rows hidden above is in the
+// picture: the PC's arrow, dark on light grey, in the last cell of the
+// view's first row.
+TEST(PictureEncoder, AViewsMarkOfHiddenRowsIsInThePicture) {
+    const auto session = runSession(scripts.front());
+    TerminalScreen screen(ColourDepth::Direct, true, 80, 24);
+    screen.usePictures(PictureProtocol::Kitty, {8, 16});
+    ImageTerminal terminal;
+    terminal.read(screen.update(session->surface, CursorShape::Hidden));
+    Canvas canvas(80, 24, {8, 16});
+    terminal.show(canvas);
+    const Glyph& arrow = pcFont[30];  // ▲
+    int differ = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool ink = ((arrow[static_cast<std::size_t>(y)] << x) & 0x80) != 0;
+            differ += canvas.pixels[static_cast<std::size_t>(y * canvas.width + 79 * 8 + x)] !=
+                      (ink ? colour::black : colour::lightGrey);
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the mark differ";
 }
 
 }  // namespace
