@@ -40,7 +40,7 @@ void DisplaySurface::requireGraphics() const {
     if (mode_ != ScreenMode::Graphics) raiseFault(FaultKind::IllegalFunctionCall);
 }
 
-void DisplaySurface::resetTextScreen(ScreenMode mode) {
+void DisplaySurface::resetScreen(ScreenMode mode) {
     mode_ = mode;
     cells_.fill(blank);
     raster_.fill(colour::black);
@@ -52,10 +52,10 @@ void DisplaySurface::resetTextScreen(ScreenMode mode) {
 
 void DisplaySurface::setGraphicsMode() {
     if (mode_ == ScreenMode::Graphics) return;
-    resetTextScreen(ScreenMode::Graphics);
+    resetScreen(ScreenMode::Graphics);
 }
 
-void DisplaySurface::restoreTextMode() { resetTextScreen(ScreenMode::Text); }
+void DisplaySurface::restoreTextMode() { resetScreen(ScreenMode::Text); }
 
 void DisplaySurface::clearScreen() {
     if (mode_ == ScreenMode::Text) {

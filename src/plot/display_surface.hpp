@@ -125,7 +125,9 @@ private:
 
     void requireGraphics() const;
     void refitWindow();
-    void resetTextScreen(ScreenMode mode);
+    // Everything as at the start (blank cells, a black raster, the cursor
+    // home, no view port or window), in the mode given.
+    void resetScreen(ScreenMode mode);
 
     ScreenMode mode_ = ScreenMode::Text;
     TextCursor cursor_;
