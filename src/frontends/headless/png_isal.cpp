@@ -22,14 +22,15 @@ namespace wavesynth {
 
 namespace {
 
-// A short write leaves the FILE's error flag set, which the dump checks.
+// A short write of either leaves the FILE's error flag set, which the dump
+// checks.
 void put(std::FILE* file, const Bytes& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); }
 
 void putChunk(std::FILE* file, std::string_view type, const std::uint8_t* data, std::size_t size) {
-    Bytes chunk;
-    chunk.reserve(size + 12);
-    appendPngChunk(chunk, type, data, size);
-    put(file, chunk);
+    const PngChunkFrame frame = pngChunkFrame(type, data, size);
+    std::fwrite(frame.head.data(), 1, frame.head.size(), file);
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fwrite(frame.tail.data(), 1, frame.tail.size(), file);
 }
 
 }  // namespace

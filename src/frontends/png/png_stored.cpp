@@ -47,9 +47,12 @@ std::uint32_t adler32(const Bytes& data) {
     return (b << 16) | a;
 }
 
+void putBigEndian(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
 void putBigEndian(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    putBigEndian(&*out.insert(out.end(), 4, 0), value);
 }
 
 // A zlib stream of stored blocks, each at most 65535 bytes.
@@ -88,13 +91,21 @@ Bytes pngHead(int width, int height) {
     return head;
 }
 
+PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size) {
+    PngChunkFrame frame{};
+    putBigEndian(frame.head.data(), static_cast<std::uint32_t>(size));
+    std::copy_n(type.begin(), std::min<std::size_t>(type.size(), 4), frame.head.begin() + 4);
+    const std::uint32_t crc = crc32(crc32(0, frame.head.data() + 4, 4), data, size);
+    putBigEndian(frame.tail.data(), crc);
+    return frame;
+}
+
 void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data,
                     std::size_t size) {
-    putBigEndian(out, static_cast<std::uint32_t>(size));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
+    const PngChunkFrame frame = pngChunkFrame(type, data, size);
+    out.insert(out.end(), frame.head.begin(), frame.head.end());
     if (size > 0) out.insert(out.end(), data, data + size);
-    putBigEndian(out, crc32(0, out.data() + start, out.size() - start));
+    out.insert(out.end(), frame.tail.begin(), frame.tail.end());
 }
 
 Bytes pngRows(const IndexedImage& image) {

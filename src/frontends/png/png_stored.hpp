@@ -8,6 +8,7 @@
 // Node.js has neither and stores the rows uncompressed (a dump is then
 // 300 KB, and any PNG reader takes it).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,8 +23,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The PNG's signature and the chunks before the image data: the header of
 // a width x height image and the palette.
 Bytes pngHead(int width, int height);
-// Appends one chunk: the data's length, the type, the data and the CRC of
-// the type and the data.
+// What stands around a chunk's data: before it the data's length and the
+// chunk's type (four letters), after it the CRC of the type and the data.
+struct PngChunkFrame {
+    std::array<std::uint8_t, 8> head;
+    std::array<std::uint8_t, 4> tail;
+};
+PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size);
+// Appends one chunk, framed.
 void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data,
                     std::size_t size);
 
