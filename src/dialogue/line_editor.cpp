@@ -87,7 +87,7 @@ LineEditor::Outcome LineEditor::applyCharacter(std::uint8_t code) {
     case ctrl::t: return Outcome::Ignored;
     case ctrl::g:
     case ctrl::l: return Outcome::Refused;
-    default: return Outcome::Ignored;  // none: every other code is typed
+    default: return Outcome::Ignored;  // none comes here: every other code is typed
     }
 }
 
