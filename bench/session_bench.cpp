@@ -23,6 +23,7 @@ constexpr int commandCount = 50;
 // ways, a modified row, a row deleted and added again, and the record count
 // halved and restored. The space before each one is the key the graph waits
 // for.
+// clang-format off
 constexpr std::array<std::string_view, 10> commandRound = {
     " \n",
     " L\nH\n",
@@ -35,6 +36,7 @@ constexpr std::array<std::string_view, 10> commandRound = {
     " R\n300\n",
     " R\n600\n",
 };
+// clang-format on
 
 std::string sessionScript() {
     std::string script = "600\n10\n\n";

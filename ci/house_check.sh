@@ -2,7 +2,10 @@
 # The house: every #include in src/ runs down or stays in its own room.
 # model/ and pc/ stand at the bottom, side by side; plot/ above them, then
 # dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
-# the frontends, none of which includes another. Usage: ci/house_check.sh
+# the frontends, none of which includes another. And every header from
+# outside the project (<...> beyond the C++ standard library) is one that its
+# room may use: the rooms below the frontends, and png/, none; each frontend
+# its own system's. Usage: ci/house_check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,4 +39,50 @@ while IFS=: read -r file _ included; do
 done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?=")' src |
          sed 's/:\([0-9]*\):/:\1:/')
 [ "$bad" -eq 0 ] && echo "every include in src/ runs down or stays in its room"
-exit "$bad"
+
+# The headers from outside the project that each room may include, as
+# patterns; a room not listed includes the C++ standard library alone (a
+# header named without a dot or a slash, <vector>, <cstdio>).
+declare -A system_headers=(
+  [frontends/audio]="SDL2/* dlfcn.h pthread.h signal.h fcntl.h unistd.h"
+  [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
+  [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"
+  [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h isa-l/igzip_lib.h"
+  [frontends/window]="SDL2/* X11/* dlfcn.h png.h sys/stat.h unistd.h"
+  [frontends/web]="emscripten.h emscripten/*"
+)
+# The program's side of the window and the tones, which starts without SDL:
+# only the module that it loads includes SDL.
+without_sdl="frontends/window/sdl_module_loader.* frontends/audio/tones_opening.*"
+
+may_include() {
+  local path="$1" header="$2" pattern patterns
+  [[ "$header" =~ ^[a-z_]+$ ]] && return 0
+  if [[ "$header" == SDL2/* ]]; then
+    read -ra patterns <<<"$without_sdl"
+    for pattern in "${patterns[@]}"; do
+      # shellcheck disable=SC2053 # the pattern is a glob
+      [[ "$path" == $pattern ]] && return 2
+    done
+  fi
+  read -ra patterns <<<"${system_headers[$(room "$path")]:-}"
+  for pattern in "${patterns[@]}"; do
+    # shellcheck disable=SC2053
+    [[ "$header" == $pattern ]] && return 0
+  done
+  return 1
+}
+
+outside=0
+while IFS=: read -r file _ header; do
+  path="${file#src/}"
+  may_include "$path" "$header" && continue
+  if [ $? -eq 2 ]; then
+    echo "$file includes <$header>: the program's side starts without SDL"
+  else
+    echo "$file includes <$header>: $(room "$path") may not include it"
+  fi
+  outside=1
+done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^\s*#\s*include\s*<\K[^>]+(?=>)' src)
+[ "$outside" -eq 0 ] && echo "every room includes only the system headers it may"
+[ "$bad" -eq 0 ] && [ "$outside" -eq 0 ]

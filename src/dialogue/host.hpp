@@ -5,12 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "dialogue/cursor_shape.hpp"
 #include "pc/key.hpp"
 
 namespace wavesynth {
-
-// How the typing cursor is shown while the program waits for a key.
-enum class CursorShape { Hidden, Overwrite, Insert };
 
 // What the program needs of the machine it runs on: the keyboard, the speaker
 // and the passing of time. Each frontend (window, terminal, headless runner)
@@ -39,21 +37,6 @@ public:
     // Ctrl+C or Ctrl+Break stopped the program while a reply was typed.
     virtual void breakPressed() {}
 };
-
-// The PC's timer, which tone lengths are counted in, runs at 1193182 / 65536
-// ticks a second, 18.2 in round figures.
-inline constexpr double ticksPerSecond = 1193182.0 / 65536.0;
-
-// How long a tone of that many timer ticks sounds; nothing for a negative
-// count.
-inline std::chrono::steady_clock::duration toneDuration(double durationTicks) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>((durationTicks > 0 ? durationTicks : 0) / ticksPerSecond));
-}
-
-// The console bell as the hosts that sound it play it.
-inline constexpr int bellFrequencyHz = 800;
-inline constexpr double bellDurationTicks = 3;
 
 // For hosts that wait in real time: the whole milliseconds until then,
 // rounded up, 0 once it has passed.

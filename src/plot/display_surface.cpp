@@ -11,12 +11,14 @@ namespace wavesynth {
 
 namespace {
 
+// clang-format off
 constexpr std::array<Rgb, 16> colours = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
     {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
     {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 }};
+// clang-format on
 
 constexpr std::uint8_t blank = ' ';
 

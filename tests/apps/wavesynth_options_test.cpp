@@ -86,6 +86,11 @@ TEST(WavesynthOptions, AFrontendThatCannotRunIsOneLineWithStatus1) {
 #if defined(WAVESYNTH_HAVE_WINDOW)
         {noDisplay + app + " --window", "wavesynth: cannot open a window: no display"},
         {noDisplay + app + " --window --fullscreen", "wavesynth: cannot open a window: no display"},
+        // A display that does not answer: SDL tries Wayland's too, whose
+        // library keeps what it would say of it to itself.
+        {"env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=:999 " + app +
+             " --window",
+         "wavesynth: cannot open a window: "},
 #else
         {noDisplay + app + " --window", "wavesynth: this build has no window frontend"},
 #endif

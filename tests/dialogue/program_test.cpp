@@ -128,6 +128,9 @@ TEST(MainLoop, DefaultSessionShowsTheListingAndTheMenu) {
     auto at = runSession(enters(15));
     EXPECT_EQ(at->row(26), "Hit any key");
     EXPECT_EQ(at->surface.cursor(), (TextCursor{27, 1}));
+    // The graph's beep.
+    EXPECT_EQ(testing::eventsJson(at->outcome.events),
+              R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
 
     auto s = runSession(defaults);
     EXPECT_EQ(s->row(25), "# 1 =  1   1   0  S         # 2 =  2   .707   0  S");

@@ -8,6 +8,7 @@ namespace wavesynth {
 namespace {
 
 TEST(ReplyValue, ReadsNumbersAsTyped) {
+    // clang-format off
     const struct {
         const char* text;
         double value;
@@ -25,6 +26,7 @@ TEST(ReplyValue, ReadsNumbersAsTyped) {
         {"1234567890123456789", 1234567890123456780.0},
         {"0.12345678901234567891", 0.123456789012345678},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(replyValue(c.text), c.value) << '"' << c.text << '"';
 }
 

@@ -81,6 +81,7 @@ TEST(Utf8, DecodesWhatItEncodes) {
 }
 
 TEST(Utf8, MalformedSequencesSpanTheirIllFormedPrefix) {
+    // clang-format off
     const struct {
         std::string_view bytes;
         std::size_t length;
@@ -102,6 +103,7 @@ TEST(Utf8, MalformedSequencesSpanTheirIllFormedPrefix) {
         {"\xE2\x98" "A", 2},
         {"\xF0\x9F\x98\xC3\x9F", 3},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const Utf8Character decoded = decodeUtf8(c.bytes);
         EXPECT_FALSE(decoded.valid) << testing::PrintToString(std::string(c.bytes));

@@ -47,7 +47,7 @@ struct NameCase {
 
 void expectNames(const std::vector<NameCase>& cases) {
     for (const auto& c : cases) {
-        const std::string script = "{" + std::string(c.name) + "}";
+        const std::string script = '{' + std::string(c.name) + '}';
         EXPECT_EQ(describe(parseKeyScript(script)), describe({c.key})) << script;
     }
 }
@@ -154,11 +154,13 @@ TEST(KeyScript, ModifiersOnNamedKeys) {
 }
 
 TEST(KeyScript, CtrlWithAltGivesNoCode) {
+    // clang-format off
     expectNames({
         {"Ctrl+Alt+Del", none},   {"Alt+Ctrl+a", none},  {"Shift+Ctrl+Alt+F1", none},
         {"Ctrl+Alt+Enter", none}, {"Ctrl+Alt+1", none},  {"Ctrl+Alt+-", none},
         {"Ctrl+Alt+Space", ch(32)},
     });
+    // clang-format on
 }
 
 TEST(KeyScript, RepeatCounts) {
@@ -227,7 +229,9 @@ TEST(KeyScript, FaultsArePlacedByLineAndCharacter) {
         {"©", 1, 1},
         {"\xFF", 1, 1},
         {"ab\xE2\x98", 1, 3},
+        // clang-format off
         {"\xE2\x98\xBA\xE2\x98" "a", 1, 2},
+        // clang-format on
         // Names.
         {"{enter}", 1, 1},
         {"{Break}", 1, 1},
@@ -305,6 +309,7 @@ std::vector<Key> everyKeyValue() {
 }
 
 TEST(KeyScriptText, OnePressReadsAsAPersonWritesIt) {
+    // clang-format off
     const std::vector<std::pair<Key, std::string_view>> cases = {
         {ch('a'), "a"},          {ch('A'), "A"},          {ch(' '), " "},
         {ch('*'), "*"},          {ch('{'), "{{}"},        {ch('}'), "{Chr 125}"},
@@ -319,6 +324,7 @@ TEST(KeyScriptText, OnePressReadsAsAPersonWritesIt) {
         // No key gives these, so no script names them.
         {ch(0), ""},             {ext(0), ""},            {ext(200), ""},
     };
+    // clang-format on
     for (const auto& [key, text] : cases) EXPECT_EQ(keyScriptText(key), text) << describe({key});
 }
 

@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(SurfaceTest, StepsLinesByTheQuarterPixelRule) {
+    // clang-format off
     const struct {
         WorldPoint from, to;
         std::uint16_t style;
@@ -50,6 +51,7 @@ TEST_F(SurfaceTest, StepsLinesByTheQuarterPixelRule) {
         {{7, 7}, {7, 7}, 0x7FFF, {}},
         {{5, 5}, {5, 1}, 0xA000, {{5, 5}, {5, 3}}},  // vertical lines run from the first point
     };
+    // clang-format on
     for (const auto& c : cases) {
         DisplaySurface s;
         s.setGraphicsMode();

@@ -80,6 +80,7 @@ TEST_F(GraphTest, ScaleAndLabelStep) {
 }
 
 TEST_F(GraphTest, LabelsStandOnTheTopAndBottomRows) {
+    // clang-format off
     const struct {
         Single records;
         std::vector<std::pair<int, int>> labels;  // value, computed column
@@ -91,6 +92,7 @@ TEST_F(GraphTest, LabelsStandOnTheTopAndBottomRows) {
         {4, {}},  // 5 = N + 1 would stand in column 95: left out
         {2, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         draw(c.records);
         EXPECT_EQ(row(1), labelRow(c.labels)) << c.records;

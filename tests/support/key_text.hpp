@@ -18,8 +18,8 @@ inline std::string describe(const std::vector<Key>& keys) {
     for (const Key& key : keys) {
         if (!text.empty()) text += ' ';
         switch (key.kind) {
-        case Key::Kind::Character: text += "c" + std::to_string(key.code); break;
-        case Key::Kind::ExtendedCode: text += "e" + std::to_string(key.code); break;
+        case Key::Kind::Character: text += 'c' + std::to_string(key.code); break;
+        case Key::Kind::ExtendedCode: text += 'e' + std::to_string(key.code); break;
         case Key::Kind::Break: text += "break"; break;
         case Key::Kind::NoCode: text += "none"; break;
         }

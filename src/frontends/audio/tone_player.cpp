@@ -2,25 +2,23 @@
 // frontend sounds them as the window does.
 #include "frontends/audio/tone_player.hpp"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "dialogue/host.hpp"
-#include "frontends/audio/quiet_errors.hpp"
+#include "dialogue/bell_and_tones.hpp"
 
 namespace wavesynth {
 
 namespace {
 
 constexpr int wantedRate = 48000;
-// A quarter of full scale: a square wave at full scale is harsh.
-constexpr std::int16_t loudness = 8192;
+constexpr auto loudness = static_cast<std::int16_t>(toneLoudness * 32768);
 
 class SdlTonePlayer final : public TonePlayer {
 public:
@@ -53,10 +51,8 @@ public:
     }
 
     void start(int frequencyHz, double durationTicks) override {
-        const double seconds = std::max(0.0, durationTicks) / ticksPerSecond;
-        // A frequency beyond what the device can play is silent, as one
-        // beyond hearing would be.
-        const bool audible = frequencyHz > 0 && frequencyHz < rate_ / 2;
+        const double seconds = toneSeconds(durationTicks);
+        const bool audible = toneAudible(frequencyHz, rate_);
         SDL_LockAudioDevice(device_);
         samplesLeft_ = static_cast<long>(std::lround(seconds * rate_));
         step_ = audible ? static_cast<double>(frequencyHz) / rate_ : 0.0;
@@ -94,25 +90,54 @@ private:
     std::chrono::steady_clock::time_point ends_{};
 };
 
-std::unique_ptr<TonePlayer> openDevice() {
-    // A machine without sound only means no tones: the audio libraries are
-    // not to tell of it over the terminal frontend's screen.
-    const QuietErrors quiet;
+// ALSA, under SDL, tells of a missing sound card on standard error through
+// its error handler ("cannot find card '0'" and seven lines more), over the
+// terminal frontend's screen, when the program only needs to know that there
+// is none: its handler is set to one that says nothing. The library is
+// SDL's own, loaded with it (or here, for an SDL that would load it later),
+// and stays loaded.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    void* const alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    const auto setHandler =
+        reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsaError);
+}
+
+std::unique_ptr<TonePlayer> openSdlDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     auto player = std::make_unique<SdlTonePlayer>();
     if (!player->openDevice()) return nullptr;  // its destructor ends the audio subsystem
     return player;
 }
 
-void preventSignalHandlers() {
+// On the opening's thread, which ends with it.
+std::unique_ptr<TonePlayer> openDevice() {
+    quietAlsa();
+    std::unique_ptr<TonePlayer> player = openSdlDevice();
+    // What SDL keeps for a thread (the last error's message) it lets go of
+    // by itself only for the threads it started.
+    SDL_TLSCleanup();
+    return player;
+}
+
+void ignoreSdlMessage(void*, int, SDL_LogPriority, const char*) {}
+
+void prepareSdl() {
     // Ctrl+C belongs to the frontend: SDL is not to turn it into a quit
     // event. Set on the frontend's thread, not on the opening's, which is to
     // leave SDL's settings alone while the frontend's thread may read them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quietSdlLog();
 }
 
 }  // namespace
 
-TonesOpening::Opener sdlTones() { return {preventSignalHandlers, openDevice}; }
+TonesOpening::Opener sdlTones() { return {prepareSdl, openDevice}; }
+
+void quietSdlLog() { SDL_LogSetOutputFunction(&ignoreSdlMessage, nullptr); }
 
 }  // namespace wavesynth

@@ -60,4 +60,10 @@ private:
 // on the opening's. Only in the build's SDL module.
 TonesOpening::Opener sdlTones();
 
+// SDL's own log messages go nowhere: they tell of what the program learns
+// from SDL's answers where it needs to (a driver that writes to a file
+// instead of a device, say), over the terminal frontend's screen. Set on the
+// thread that uses SDL, before SDL starts.
+void quietSdlLog();
+
 }  // namespace wavesynth

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogue/cursor_look.hpp"
 #include "pc/charset.hpp"
 
 namespace wavesynth {
@@ -61,9 +62,10 @@ void appendColour(std::string& out, bool foreground, std::uint32_t colour, Colou
 
 void appendVisibleCursor(std::string& out, const TerminalCursor& cursor, bool shapes) {
     appendMove(out, cursor.row, cursor.column);
-    // An underline while typing over, a block while inserting, both
-    // blinking as on the PC.
-    if (shapes) out += cursor.shape == CursorShape::Insert ? "\x1b[1 q" : "\x1b[3 q";
+    // The terminal's nearest to the cursor's look, blinking: an underline
+    // for the lines at the cell's foot, a block for its lower half.
+    const bool underline = cursorRows(cursor.shape).count <= DisplaySurface::cellHeight / 4;
+    if (shapes) out += underline ? "\x1b[3 q" : "\x1b[1 q";
     out += "\x1b[?25h";
 }
 

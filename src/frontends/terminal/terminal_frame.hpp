@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/host.hpp"
+#include "dialogue/cursor_shape.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "dialogue/bell_and_tones.hpp"
+
 namespace wavesynth {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/cursor_look.hpp"
 #include "frontends/terminal/terminal_view.hpp"
 #include "pc/charset.hpp"
 #include "plot/font.hpp"
@@ -131,8 +132,7 @@ std::vector<TerminalScreen::HiddenMark> TerminalScreen::hiddenMarks(const Layout
     std::vector<HiddenMark> marks;
     if (layout.hiddenAbove) marks.push_back({0, markAbove});
     if (layout.hiddenBelow) marks.push_back({layout.rows - 1, markBelow});
-    // Column 81 (a wrap pending) is column 80, the marks' own.
-    const bool inLastColumn = std::min(at.column, screenColumns) == screenColumns;
+    const bool inLastColumn = cursorCell(at).column == screenColumns;
     std::erase_if(marks, [&](const HiddenMark& mark) {
         return cursor != CursorShape::Hidden && inLastColumn &&
                at.row - 1 == layout.firstRow + mark.viewRow;
@@ -203,8 +203,7 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
         }
     }
     const TextCursor at = surface.cursor();
-    // Column 81 (a wrap pending) shows in column 80.
-    const int cursorColumn = std::min(at.column, screenColumns) - 1;
+    const int cursorColumn = cursorCell(at).column - 1;
     for (const HiddenMark& mark : hiddenMarks(layout, cursor, at)) {
         if (mark.viewRow < layout.pictureRows) continue;  // the picture has it
         frame.at(layout.top + mark.viewRow, layout.left + screenColumns - 1) = {
@@ -215,14 +214,16 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
         if (!drawsCursor_) {
             frame.cursor = {cursor, layout.top + viewRow, layout.left + cursorColumn};
         } else if (viewRow >= layout.pictureRows) {
-            // In the cell, as the window draws it: a line at its foot while
-            // typing over, its lower half while inserting; a character
-            // there shows reversed. In a picture the picture has it.
-            const std::uint32_t ink =
-                terminalColour(standardPalette[text ? colour::lightGrey : colour::white], depth_);
+            // In the cell, as the window draws it: the block symbol of the
+            // cursor's rows at the cell's foot (in eighths of the cell); a
+            // character there shows reversed. In a picture the picture has
+            // it.
+            const std::uint32_t ink = terminalColour(
+                standardPalette[static_cast<std::size_t>(cursorInk(surface.mode()))], depth_);
             TerminalCell& cell = frame.at(layout.top + viewRow, layout.left + cursorColumn);
             if (cell.glyph == U' ' || cell.glyph == underPicture) {
-                cell = {cursor == CursorShape::Insert ? U'\u2584' : U'\u2581', ink, black};
+                const int eighths = cursorRows(cursor).count * 8 / cellHeight;
+                cell = {U'\u2580' + static_cast<char32_t>(eighths), ink, black};
             } else {
                 cell = {cell.glyph, black, ink};
             }
@@ -249,14 +250,15 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     if (drawsCursor_ && cursor != CursorShape::Hidden) {
         const int viewRow = at.row - 1 - layout.firstRow;
         if (viewRow >= 0 && viewRow < layout.pictureRows) {
-            // White, as the window draws it over the graph.
-            const int column = std::min(at.column, screenColumns) - 1;
-            const int first = cursor == CursorShape::Insert ? cellHeight / 2 : cellHeight - 2;
-            for (int y = viewRow * cellHeight + first; y < (viewRow + 1) * cellHeight; ++y) {
+            // As the window draws it over the graph.
+            const int column = cursorCell(at).column - 1;
+            const CursorRows rows = cursorRows(cursor);
+            const auto ink = static_cast<std::uint8_t>(cursorInk(ScreenMode::Graphics));
+            for (int y = viewRow * cellHeight + rows.first;
+                 y < viewRow * cellHeight + rows.first + rows.count; ++y) {
                 const auto line =
                     picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
-                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth,
-                          colour::white);
+                std::fill(line + column * cellWidth, line + (column + 1) * cellWidth, ink);
             }
         }
     }

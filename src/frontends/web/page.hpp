@@ -17,9 +17,9 @@ void wavesynthPageStart(const std::uint8_t* paletteRgb);
 // rows outside it are as shown before.
 void wavesynthShowPicture(const std::uint32_t* pixels, int width, int height, int firstRow,
                           int rowCount);
-// The typing cursor, a rectangle of the picture in a colour, blinking; no
-// cursor when the width is 0.
-void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex);
+// The typing cursor, a rectangle of the picture in a colour, shown and
+// hidden in turn every blinkMs milliseconds; no cursor when the width is 0.
+void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex, int blinkMs);
 
 // The next keyboard event the page has, or 0 when it has none: the kind in
 // the low bits (the kinds below, restart among them), the modifiers
@@ -35,10 +35,11 @@ void wavesynthShowRows(const char* utf8);
 // One thing for a screen reader to say, after those before it.
 void wavesynthAnnounce(const char* utf8);
 
-// A square-wave tone from now on, replacing one still sounding.
-void wavesynthStartTone(int frequencyHz, double seconds);
+// A square-wave tone from now on, replacing one still sounding, at that
+// fraction of full scale.
+void wavesynthStartTone(int frequencyHz, double seconds, double loudness);
 // A tone after the one still sounding.
-void wavesynthRingBell(int frequencyHz, double seconds);
+void wavesynthRingBell(int frequencyHz, double seconds, double loudness);
 
 // The program has ended: the page shows its button to start again, and
 // wavesynthWaitForRestart returns when it is pressed.

@@ -283,14 +283,14 @@ mergeInto(LibraryManager.library, {
 
     // A square wave from the audio clock's time at for that long; a
     // frequency the output cannot carry is silence of that length.
-    tone: function(frequency, at, seconds) {
+    tone: function(frequency, at, seconds, loudness) {
       var page = WavesynthPage, audio = page.audio;
       if (frequency > 0 && frequency < audio.sampleRate / 2 && seconds > 0) {
         var oscillator = audio.createOscillator();
         var gain = audio.createGain();
         oscillator.type = 'square';
         oscillator.frequency.value = frequency;
-        gain.gain.value = 0.25;  // a square wave at full scale is harsh
+        gain.gain.value = loudness;
         oscillator.connect(gain).connect(audio.destination);
         oscillator.start(at);
         oscillator.stop(at + seconds);
@@ -452,14 +452,13 @@ mergeInto(LibraryManager.library, {
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],
-  wavesynthShowCursor: function(x, y, width, height, colourIndex) {
+  wavesynthShowCursor: function(x, y, width, height, colourIndex, blinkMs) {
     var page = WavesynthPage;
     page.stopCursor();
     if (width <= 0 || !page.picture) return;
     page.cursor = {x: x, y: y, width: width, height: height, colour: colourIndex & 15};
     page.drawCursor(true);
-    // Shown and hidden in turn, about as a PC's display blinks it.
-    page.blinkTimer = setInterval(function() { page.drawCursor(!page.cursorShown); }, 250);
+    page.blinkTimer = setInterval(function() { page.drawCursor(!page.cursorShown); }, blinkMs);
   },
 
   wavesynthTakeEvent__deps: ['$WavesynthPage'],
@@ -487,19 +486,19 @@ mergeInto(LibraryManager.library, {
   },
 
   wavesynthStartTone__deps: ['$WavesynthPage'],
-  wavesynthStartTone: function(frequencyHz, seconds) {
+  wavesynthStartTone: function(frequencyHz, seconds, loudness) {
     var page = WavesynthPage;
     if (!page.audio) return;
     page.tones.forEach(function(oscillator) { oscillator.stop(); });
     page.tones = [];
-    page.tone(frequencyHz, page.audio.currentTime, seconds);
+    page.tone(frequencyHz, page.audio.currentTime, seconds, loudness);
   },
 
   wavesynthRingBell__deps: ['$WavesynthPage'],
-  wavesynthRingBell: function(frequencyHz, seconds) {
+  wavesynthRingBell: function(frequencyHz, seconds, loudness) {
     var page = WavesynthPage;
     if (!page.audio) return;
-    page.tone(frequencyHz, Math.max(page.audio.currentTime, page.toneEnds), seconds);
+    page.tone(frequencyHz, Math.max(page.audio.currentTime, page.toneEnds), seconds, loudness);
   },
 
   wavesynthProgramEnded__deps: ['$WavesynthPage'],

@@ -3,15 +3,16 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "dialogue/bell_and_tones.hpp"
+#include "dialogue/cursor_look.hpp"
 #include "frontends/web/page.hpp"
 #include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
 namespace {
-
-double secondsOf(double durationTicks) { return std::max(0.0, durationTicks) / ticksPerSecond; }
 
 // The canvas's pixels as the page shows them, one word a pixel, kept for
 // the page (which paints the cursor's cell back from them) from run to run.
@@ -89,25 +90,15 @@ void WebHost::showPicture() {
     shownVersion_ = surface_.version();
 }
 
-// The cursor's rows in its 8 x 16 cell, as the window draws it: two lines at
-// the foot while typing overwrites, the lower half while it inserts; light
-// grey on the text screen, white on the graphics screen.
 void WebHost::showCursor(CursorShape cursor) {
-    const TextCursor at = surface_.cursor();
-    const int pictureHeight = surface_.rows() * DisplaySurface::cellHeight;
-    if (cursor == CursorShape::Hidden || at.row < 1 ||
-        at.row * DisplaySurface::cellHeight > pictureHeight) {
-        wavesynthShowCursor(0, 0, 0, 0, 0);
+    const std::optional<CursorBlock> shown = cursorBlock(surface_, cursor);
+    if (!shown) {
+        wavesynthShowCursor(0, 0, 0, 0, 0, 0);
         return;
     }
-    // A pending wrap (column 81) shows the cursor on the last column.
-    const int column = std::clamp(at.column, 1, DisplaySurface::columns);
-    const int first = cursor == CursorShape::Insert ? 8 : 14;
-    const int lines = cursor == CursorShape::Insert ? 8 : 2;
-    const int ink = surface_.mode() == ScreenMode::Text ? colour::lightGrey : colour::white;
-    wavesynthShowCursor((column - 1) * DisplaySurface::cellWidth,
-                        (at.row - 1) * DisplaySurface::cellHeight + first,
-                        DisplaySurface::cellWidth, lines, ink);
+    const PixelArea& block = shown->block;
+    wavesynthShowCursor(block.x, block.y, block.width, block.height, shown->ink,
+                        static_cast<int>(cursorBlinkInterval.count()));
 }
 
 // What changed since the screen reader was last told, as lines, the
@@ -134,7 +125,7 @@ Key WebHost::nextKey(CursorShape cursor) {
         takeEvents();
     }
     if (restart_) throw RunAborted{};
-    if (cursor != CursorShape::Hidden) wavesynthShowCursor(0, 0, 0, 0, 0);
+    if (cursor != CursorShape::Hidden) wavesynthShowCursor(0, 0, 0, 0, 0, 0);
     const Key key = queue.front();
     queue.pop_front();
     session_.add(key);
@@ -150,13 +141,13 @@ void WebHost::startTone(int frequencyHz, double durationTicks) {
     // What the tone goes with (a graph's beep) shows as it starts, before the
     // page sets the tone up.
     showPicture();
-    wavesynthStartTone(frequencyHz, secondsOf(durationTicks));
+    wavesynthStartTone(frequencyHz, toneSeconds(durationTicks), toneLoudness);
 }
 
 // The bell answers a key refused: a screen reader says so after what the
 // screen showed then.
 void WebHost::ringBell() {
-    wavesynthRingBell(bellFrequencyHz, secondsOf(bellDurationTicks));
+    wavesynthRingBell(bellFrequencyHz, toneSeconds(bellDurationTicks), toneLoudness);
     tellChanges(toldCursor_);
     wavesynthAnnounce("Bell: key refused");
 }
@@ -174,7 +165,7 @@ void WebHost::showEnd(int exitStatus) {
         showPicture();
         tellChanges(CursorShape::Hidden);
     }
-    wavesynthShowCursor(0, 0, 0, 0, 0);
+    wavesynthShowCursor(0, 0, 0, 0, 0, 0);
 }
 
 }  // namespace wavesynth

@@ -1,7 +1,10 @@
 #include "frontends/window/window_frontend.hpp"
 
+#include <dlfcn.h>
+
 #include <SDL2/SDL.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +13,6 @@
 #include <string>
 
 #include "dialogue/program.hpp"
-#include "frontends/audio/quiet_errors.hpp"
 #include "frontends/audio/tone_player.hpp"
 #include "frontends/window/screen_fit.hpp"
 #include "frontends/window/window_host.hpp"
@@ -24,7 +26,6 @@ namespace wavesynth {
 
 namespace {
 
-
 // SDL falls back on drivers that show nothing (offscreen, dummy) or take
 // the whole screen of a text console (KMSDRM): those are for when they are
 // asked for.
@@ -35,6 +36,23 @@ bool showsDesktopWindows(const char* driver) {
         if (SDL_strcasecmp(driver, fallback) == 0) return false;
     }
     return true;
+}
+
+// Wayland's client library, which SDL tries where X11 does not answer,
+// tells of a display it cannot reach on standard error ("XDG_RUNTIME_DIR is
+// invalid or not set"), when the program only needs to know that there is
+// none (the terminal frontend runs instead): its log handler is set to one
+// that says nothing. The library is SDL's own, loaded with it (or here, for
+// an SDL that would load it later), and stays loaded.
+void ignoreWaylandMessage(const char*, std::va_list) {}
+
+void quietWayland() {
+    void* const wayland = ::dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!wayland) return;
+    using Handler = void (*)(const char*, std::va_list);
+    const auto setHandler =
+        reinterpret_cast<void (*)(Handler)>(::dlsym(wayland, "wl_log_set_handler_client"));
+    if (setHandler) setHandler(&ignoreWaylandMessage);
 }
 
 // SDL for the run: ended whole at the end, as nothing else of the program
@@ -76,12 +94,9 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     if (!mayHaveDisplay()) return noWindow(options, noDisplay);
     // Begun before SDL's video and ended after it.
     WindowSystemWatch watch;
-    const VideoSubsystem video = [] {
-        // A display that cannot be reached is no news to tell: the terminal
-        // frontend runs instead.
-        const QuietErrors quiet;
-        return VideoSubsystem();
-    }();
+    quietSdlLog();
+    quietWayland();
+    const VideoSubsystem video;
     if (!video.ready) return noWindow(options, SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); !showsDesktopWindows(driver))
         return noWindow(options, std::string("no desktop here (SDL's video driver is ") +

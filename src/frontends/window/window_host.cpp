@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "dialogue/bell_and_tones.hpp"
+#include "dialogue/cursor_look.hpp"
+
 namespace wavesynth {
 
 namespace {
-
-// The cursor is shown and hidden in turn at this pace, about as a PC's
-// display blinks it.
-constexpr auto blinkInterval = std::chrono::milliseconds(250);
-
-// How long the window's border flashes for the bell where no sound is.
-constexpr auto flashLength = std::chrono::milliseconds(150);
 
 // A wait of timeoutMs (forever when negative), cut short at the time given.
 int waitUntilAtMost(int timeoutMs, std::optional<std::chrono::steady_clock::time_point> at) {
@@ -69,7 +65,7 @@ Key WindowHost::nextKey(CursorShape cursor) {
     takeEvents(0);
     auto& queue = keys_.keys();
     bool cursorShown = true;
-    auto blinkAt = Clock::now() + blinkInterval;
+    auto blinkAt = Clock::now() + cursorBlinkInterval;
     for (;;) {
         if (ended()) throw RunAborted{};
         endFlashWhenDue();
@@ -84,7 +80,7 @@ Key WindowHost::nextKey(CursorShape cursor) {
         takeEvents(waitUntilAtMost(millisecondsUntil(blinkAt), flashEnds_));
         if (Clock::now() >= blinkAt) {
             cursorShown = !cursorShown;
-            blinkAt += blinkInterval;
+            blinkAt += cursorBlinkInterval;
         }
     }
     const Key key = queue.front();
@@ -106,7 +102,7 @@ void WindowHost::ringBell() {
     TonePlayer* const tones = player();
     if (!tones) {
         // No sound: the border flashes instead, while the keys go on.
-        flashEnds_ = Clock::now() + flashLength;
+        flashEnds_ = Clock::now() + bellFlashLength;
         screen_.flash(true);
         return;
     }

@@ -4,18 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogue/bell_and_tones.hpp"
+
 namespace wavesynth {
 
 namespace {
-
-// The cursor's pixel rows in its 8 x 16 cell: two lines at the foot of the
-// cell while typing overwrites, the lower half while it inserts.
-struct CursorLines {
-    int first, count;
-};
-constexpr CursorLines cursorLines(CursorShape cursor) {
-    return cursor == CursorShape::Insert ? CursorLines{8, 8} : CursorLines{14, 2};
-}
 
 // One pixel of the window's format; its value holds it in the low bytes.
 void storePixel(std::uint8_t* at, std::uint32_t value, int bytes) {
@@ -95,35 +88,26 @@ void WindowScreen::paintAll(SDL_Surface& out) {
     SDL_FillRect(&out, nullptr, colours_[colour::black]);
     paintPicture(out, {0, 0, picture_.width, picture_.height});
     if (flash_) {
-        // A character's width of the window's edge, over what is there.
-        const int border = std::min({DisplaySurface::cellWidth * fit_.scale, out.w / 2, out.h / 2});
-        const std::array<SDL_Rect, 4> edges = {SDL_Rect{0, 0, out.w, border},
-                                               SDL_Rect{0, out.h - border, out.w, border},
-                                               SDL_Rect{0, 0, border, out.h},
-                                               SDL_Rect{out.w - border, 0, border, out.h}};
-        SDL_FillRects(&out, edges.data(), static_cast<int>(edges.size()),
-                      colours_[colour::lightGrey]);
+        // Along the window's edges, over what is there.
+        const int border = bellFlashBorder(out.w, out.h, fit_.scale);
+        const std::array<SDL_Rect, 4> edges = {
+            SDL_Rect{0, 0, out.w, border}, SDL_Rect{0, out.h - border, out.w, border},
+            SDL_Rect{0, 0, border, out.h}, SDL_Rect{out.w - border, 0, border, out.h}};
+        SDL_FillRects(&out, edges.data(), static_cast<int>(edges.size()), colours_[bellFlashInk]);
     }
 }
 
-SDL_Rect WindowScreen::cellArea(TextCursor at) const {
-    // A pending wrap (column 81) shows the cursor on the last column.
-    const int column = std::clamp(at.column, 1, DisplaySurface::columns);
-    return {(column - 1) * DisplaySurface::cellWidth, (at.row - 1) * DisplaySurface::cellHeight,
-            DisplaySurface::cellWidth, DisplaySurface::cellHeight};
+SDL_Rect WindowScreen::magnified(const PixelArea& area) const {
+    const int scale = fit_.scale;
+    return {fit_.x + area.x * scale, fit_.y + area.y * scale, area.width * scale,
+            area.height * scale};
 }
 
 std::optional<SDL_Rect> WindowScreen::paintCursor(SDL_Surface& out,
-                                                  std::optional<CursorMark> mark) {
-    if (!mark || mark->at.row < 1 || mark->at.row * DisplaySurface::cellHeight > picture_.height)
-        return std::nullopt;
-    const SDL_Rect cell = cellArea(mark->at);
-    const CursorLines lines = cursorLines(mark->shape);
-    const int scale = fit_.scale;
-    const SDL_Rect block{fit_.x + cell.x * scale, fit_.y + (cell.y + lines.first) * scale,
-                         cell.w * scale, lines.count * scale};
-    const int ink = pictureMode_ == ScreenMode::Text ? colour::lightGrey : colour::white;
-    SDL_FillRect(&out, &block, colours_[static_cast<std::size_t>(ink)]);
+                                                  const std::optional<CursorBlock>& cursor) {
+    if (!cursor) return std::nullopt;
+    const SDL_Rect block = magnified(cursor->block);
+    SDL_FillRect(&out, &block, colours_[static_cast<std::size_t>(cursor->ink)]);
     return block;
 }
 
@@ -133,13 +117,11 @@ void WindowScreen::show(const DisplaySurface& surface, CursorShape cursor) {
     if (!havePicture_ || pictureVersion_ != surface.version()) {
         picture_ = screenImage(surface);
         pictureVersion_ = surface.version();
-        pictureMode_ = surface.mode();
         havePicture_ = true;
     }
     mapColours(*out->format);
 
-    std::optional<CursorMark> mark;
-    if (cursor != CursorShape::Hidden) mark = CursorMark{cursor, surface.cursor()};
+    const std::optional<CursorBlock> mark = cursorBlock(surface, cursor);
     const bool everything = !painted_ || out != paintedOn_ || out->w != paintedWidth_ ||
                             out->h != paintedHeight_ || paintedVersion_ != pictureVersion_;
     if (!everything && mark == paintedCursor_) return;
@@ -158,12 +140,9 @@ void WindowScreen::show(const DisplaySurface& surface, CursorShape cursor) {
         {
             const SurfaceLock lock(*out);
             if (paintedCursor_) {
-                const SDL_Rect cell = cellArea(paintedCursor_->at);
-                paintPicture(*out, cell);
-                const int scale = fit_.scale;
-                changed[static_cast<std::size_t>(count++)] = {
-                    fit_.x + cell.x * scale, fit_.y + cell.y * scale, cell.w * scale,
-                    cell.h * scale};
+                const PixelArea& cell = paintedCursor_->cell;
+                paintPicture(*out, {cell.x, cell.y, cell.width, cell.height});
+                changed[static_cast<std::size_t>(count++)] = magnified(cell);
             }
             if (const auto block = paintCursor(*out, mark))
                 changed[static_cast<std::size_t>(count++)] = *block;

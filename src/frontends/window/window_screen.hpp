@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "plot/screen_picture.hpp"
-#include "dialogue/host.hpp"
+#include "dialogue/cursor_look.hpp"
 #include "frontends/window/screen_fit.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 
@@ -38,25 +38,18 @@ public:
     }
 
 private:
-    struct CursorMark {
-        CursorShape shape;
-        TextCursor at;
-        friend bool operator==(const CursorMark&, const CursorMark&) = default;
-    };
-
     void paintAll(SDL_Surface& out);
     // The picture's cells in that rectangle of them, magnified.
     void paintPicture(SDL_Surface& out, const SDL_Rect& area);
-    // The rectangle of the window that shows that cell of the picture.
-    SDL_Rect cellArea(TextCursor at) const;
-    std::optional<SDL_Rect> paintCursor(SDL_Surface& out, std::optional<CursorMark> mark);
+    // The rectangle of the window that shows that area of the picture.
+    SDL_Rect magnified(const PixelArea& area) const;
+    std::optional<SDL_Rect> paintCursor(SDL_Surface& out, const std::optional<CursorBlock>& cursor);
     void mapColours(const SDL_PixelFormat& format);
 
     SDL_Window* window_;
     IndexedImage picture_;
     std::uint64_t pictureVersion_ = 0;
     bool havePicture_ = false;
-    ScreenMode pictureMode_ = ScreenMode::Text;
 
     bool flash_ = false;
     // What the window shows now.
@@ -64,7 +57,7 @@ private:
     SDL_Surface* paintedOn_ = nullptr;
     int paintedWidth_ = 0, paintedHeight_ = 0;
     std::uint64_t paintedVersion_ = 0;
-    std::optional<CursorMark> paintedCursor_;
+    std::optional<CursorBlock> paintedCursor_;
     ScreenFit fit_;
 
     const SDL_PixelFormat* mappedFormat_ = nullptr;

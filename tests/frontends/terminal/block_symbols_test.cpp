@@ -74,6 +74,7 @@ constexpr Rgb lightRed{255, 85, 85};
 constexpr Rgb cyan{85, 255, 255};  // colour 11
 
 // Blocks row by row from the top left: {TL, TR, 2nd row L, R, ..., BL, BR}.
+// clang-format off
 const SymbolCase symbolCases[] = {
     {"black stays a blank", {}, U' ', black, black},
     {"one colour all over is a space in it", {12, 12, 12, 12, 12, 12, 12, 12}, U' ', lightRed,
@@ -91,6 +92,7 @@ const SymbolCase symbolCases[] = {
     {"the brighter part is the foreground", {0, 12, 12, 12, 12, 12, 12, 12}, U'▟', lightRed,
      {128, 43, 43}},
 };
+// clang-format on
 
 TEST(BlockSymbol, PartsTheBlocksWithTheLeastError) {
     for (const SymbolCase& c : symbolCases) {

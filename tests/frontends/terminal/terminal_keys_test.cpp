@@ -195,9 +195,11 @@ TEST(TerminalKeys, WhatTerminalsSendIsNeverTyped) {
     expectKeys({{csi("1;5" + std::string(25, '0') + "A"), {}}, {csi("99;5~") + "x", {ch('x')}}});
     // A string is cancelled by Ctrl+X or Ctrl+Z, which count, and ended
     // unread by an Esc that starts anything but its terminator.
+    // clang-format off
     expectKeys({{"\x1b_Gi=31;AAA\x18" "a", {ch(24), ch('a')}},
                 {"\x1bPabc\x1a", {ch(26)}},
                 {"\x1b]0;title\x1b[Ab", {ext(72), ch('b')}}});
+    // clang-format on
 }
 
 TEST(TerminalKeys, LongAnswersAreAnswers) {
@@ -411,7 +413,7 @@ std::optional<std::string> terminalBytes(PcKey key, Modifiers held) {
     const char c = keyName(key)[0];
     if (c == '[' || c == '\\' || c == ']') return std::nullopt;         // no key-script names
     if (key == PcKey::Space && held.ctrl) return std::nullopt;          // NUL is Ctrl+2
-    if (held.ctrl && held.alt) return "\x1b" + std::string(1, '\x01');  // gives no code
+    if (held.ctrl && held.alt) return '\x1b' + std::string(1, '\x01');  // gives no code
     std::string bytes = held.alt ? "\x1b" : "";
     switch (key) {
     case PcKey::Enter:

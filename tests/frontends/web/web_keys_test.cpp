@@ -77,7 +77,7 @@ TEST(WebKeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         {"=", "Equal", "=", "+"},
     };
     for (int i = 1; i <= 12; ++i) {
-        const std::string f = "F" + std::to_string(i);
+        const std::string f = 'F' + std::to_string(i);
         keys.push_back({f, f, f, f});
     }
     for (char c = 'a'; c <= 'z'; ++c)

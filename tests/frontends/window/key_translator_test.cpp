@@ -58,7 +58,9 @@ std::vector<Key> translate(const std::vector<Event>& events) {
 }
 
 // The events of one press of sym with the modifiers, held down in turn
-// around it: what an X11 desktop sends, text included.
+// around it: what an X11 desktop sends, text included. Each event is made
+// in its place in the list (GCC 12 at -O3 takes an event moved in for one
+// that may be uninitialized).
 std::vector<Event> press(SDL_Keycode sym, std::uint16_t mod, const std::string& text) {
     std::vector<Event> events;
     std::vector<SDL_Keycode> held;
@@ -66,14 +68,14 @@ std::vector<Event> press(SDL_Keycode sym, std::uint16_t mod, const std::string& 
     for (auto [flag, key] : {std::pair{KMOD_LSHIFT, SDLK_LSHIFT}, std::pair{KMOD_LCTRL, SDLK_LCTRL},
                              std::pair{KMOD_LALT, SDLK_LALT}, std::pair{KMOD_RALT, SDLK_RALT}}) {
         if ((mod & flag) == 0) continue;
-        events.push_back(Down{key, down});
+        events.emplace_back(Down{key, down});
         down = static_cast<std::uint16_t>(down | flag);
         held.push_back(key);
     }
-    events.push_back(Down{sym, static_cast<std::uint16_t>(mod)});
-    if (!text.empty()) events.push_back(Text{text});
-    events.push_back(Up{sym});
-    for (auto it = held.rbegin(); it != held.rend(); ++it) events.push_back(Up{*it});
+    events.emplace_back(Down{sym, static_cast<std::uint16_t>(mod)});
+    if (!text.empty()) events.emplace_back(Text{text});
+    events.emplace_back(Up{sym});
+    for (auto it = held.rbegin(); it != held.rend(); ++it) events.emplace_back(Up{*it});
     return events;
 }
 
@@ -98,7 +100,7 @@ TEST(KeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         {"=", SDLK_EQUALS, "=", "+"},
     };
     for (int i = 0; i < 12; ++i)
-        keys.push_back({"F" + std::to_string(i + 1), SDLK_F1 + i, "", ""});
+        keys.push_back({'F' + std::to_string(i + 1), SDLK_F1 + i, "", ""});
     for (char c = 'a'; c <= 'z'; ++c)
         keys.push_back({std::string(1, c), c, std::string(1, c),
                         std::string(1, static_cast<char>(c - 'a' + 'A'))});
