@@ -30,9 +30,9 @@ struct Key {
 // C, E, F, G, K, L, N, R, T and U, Backspace, Tab, Ctrl+Enter, Enter and
 // Esc.
 namespace ctrl {
-inline constexpr std::uint8_t b = 2, c = 3, e = 5, f = 6, g = 7, backspace = 8, tab = 9,
-                              enter = 10, k = 11, l = 12, carriageReturn = 13, n = 14, r = 18,
-                              t = 20, u = 21, escape = 27;
+inline constexpr std::uint8_t b = 2, c = 3, e = 5, f = 6, g = 7, backspace = 8, tab = 9, enter = 10,
+                              k = 11, l = 12, carriageReturn = 13, n = 14, r = 18, t = 20, u = 21,
+                              escape = 27;
 }  // namespace ctrl
 
 // Whether a reply takes the code as a character it types: every code but

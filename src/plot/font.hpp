@@ -29,8 +29,8 @@ inline constexpr auto glyphRowMasks = [] {
 // row from cell on and each row below it stride pixels further: ink where
 // the glyph has a bit set, paper elsewhere. Every picture of a character
 // (the graphics screen's, the text screen's, a terminal's) is painted so.
-inline void paintGlyph(std::uint8_t* cell, std::size_t stride, std::uint8_t code,
-                       std::uint8_t ink, std::uint8_t paper) {
+inline void paintGlyph(std::uint8_t* cell, std::size_t stride, std::uint8_t code, std::uint8_t ink,
+                       std::uint8_t paper) {
     constexpr std::uint64_t eachByte = 0x0101010101010101U;
     const std::uint64_t inks = eachByte * ink, papers = eachByte * paper;
     for (const std::uint8_t bits : pcFont[code]) {

@@ -60,7 +60,8 @@ TEST(PastedGlyphs, TypeTheirPictureOrNothingAndNeverEndTheRun) {
                          std::to_string(code) + ")");
             const std::vector<Key> pasted = frontend.paste(glyph);
             const bool typed = typesAsCharacter(static_cast<std::uint8_t>(code));
-            const std::vector<Key> expected = typed ? std::vector<Key>{ch(code)} : std::vector<Key>{};
+            const std::vector<Key> expected =
+                typed ? std::vector<Key>{ch(code)} : std::vector<Key>{};
             EXPECT_EQ(describe(pasted), describe(expected));
 
             // Typed between two digits of the first reply.

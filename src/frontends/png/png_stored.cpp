@@ -102,8 +102,7 @@ PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std
     return frame;
 }
 
-void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data,
-                    std::size_t size) {
+void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t size) {
     const PngChunkFrame frame = pngChunkFrame(type, data, size);
     out.insert(out.end(), frame.head.begin(), frame.head.end());
     if (size > 0) out.insert(out.end(), data, data + size);

@@ -31,8 +31,7 @@ struct PngChunkFrame {
 };
 PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size);
 // Appends one chunk, framed.
-void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data,
-                    std::size_t size);
+void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t size);
 
 // The PNG with its rows stored uncompressed.
 Bytes storedPng(const IndexedImage& image);

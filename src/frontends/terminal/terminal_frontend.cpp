@@ -53,7 +53,7 @@ constexpr auto answerTimeout = std::chrono::milliseconds(200);
 // Asks the terminal which pictures it shows and sets the screen and the
 // session to them (or to what WAVESYNTH_GRAPHICS says).
 void setUpPictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
-                    const TerminalSize& size) {
+                   const TerminalSize& size) {
     const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
     const PictureQuestions questions = pictureQuestions(
         requested, environment("TERM").value_or(""), environment("TMUX").has_value());

@@ -86,9 +86,7 @@ void TerminalScreen::setCellSize(CellSize cell) {
     redraw_ = true;
 }
 
-bool TerminalScreen::fits() const {
-    return columns_ >= screenColumns && rows_ >= fewestRows;
-}
+bool TerminalScreen::fits() const { return columns_ >= screenColumns && rows_ >= fewestRows; }
 
 std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cursor) {
     std::string out;
@@ -127,8 +125,8 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
 }
 
 std::vector<TerminalScreen::HiddenMark> TerminalScreen::hiddenMarks(const Layout& layout,
-                                                                   CursorShape cursor,
-                                                                   TextCursor at) {
+                                                                    CursorShape cursor,
+                                                                    TextCursor at) {
     std::vector<HiddenMark> marks;
     if (layout.hiddenAbove) marks.push_back({0, markAbove});
     if (layout.hiddenBelow) marks.push_back({layout.rows - 1, markBelow});
