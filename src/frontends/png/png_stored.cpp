@@ -2,40 +2,40 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace wavesynth {
 
 namespace {
 
 // The CRC-32 of a chunk's bytes, going on from the CRC of those before
-// them (0 at the start): eight bytes a step through eight tables, six
-// times as fast as one table a byte at a time (the 25 KB of a graph's dump
-// in 12 microseconds). The tables are made on first use, so that the page
-// carries none of their 8 KB.
+// them (0 at the start): eight bytes a step through eight tables of 256,
+// six times as fast as one table a byte at a time (the 25 KB of a graph's
+// dump in 12 microseconds). The tables are made at run time, on first use,
+// so that the page carries none of their 8 KB.
 std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-    using Table = std::array<std::uint32_t, 256>;
-    static const std::array<Table, 8> tables = [] {
-        std::array<Table, 8> t{};
+    static const std::vector<std::uint32_t> tables = [] {
+        std::vector<std::uint32_t> t(8 * 256);
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
+            t[n] = c;
         }
         // Table k: a byte followed by k zero bytes.
-        for (std::size_t k = 1; k < t.size(); ++k)
-            for (std::size_t n = 0; n < 256; ++n)
-                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFU];
+        for (std::size_t n = 256; n < t.size(); ++n)
+            t[n] = (t[n - 256] >> 8) ^ t[t[n - 256] & 0xFFU];
         return t;
     }();
+    const auto table = [&](std::size_t k, std::uint32_t byte) { return tables[k * 256 + byte]; };
     std::uint32_t c = ~crc;
     for (; size >= 8; size -= 8, data += 8) {
         c ^= std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 | std::uint32_t{data[2]} << 16 |
              std::uint32_t{data[3]} << 24;
-        c = tables[7][c & 0xFFU] ^ tables[6][(c >> 8) & 0xFFU] ^ tables[5][(c >> 16) & 0xFFU] ^
-            tables[4][c >> 24] ^ tables[3][data[4]] ^ tables[2][data[5]] ^ tables[1][data[6]] ^
-            tables[0][data[7]];
+        c = table(7, c & 0xFFU) ^ table(6, (c >> 8) & 0xFFU) ^ table(5, (c >> 16) & 0xFFU) ^
+            table(4, c >> 24) ^ table(3, data[4]) ^ table(2, data[5]) ^ table(1, data[6]) ^
+            table(0, data[7]);
     }
-    for (; size > 0; --size, ++data) c = tables[0][(c ^ *data) & 0xFFU] ^ (c >> 8);
+    for (; size > 0; --size, ++data) c = table(0, (c ^ *data) & 0xFFU) ^ (c >> 8);
     return ~c;
 }
 
