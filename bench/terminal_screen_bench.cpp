@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "frontends/headless/replay.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "model/run_state.hpp"
 #include "pc/key_script.hpp"

@@ -9,12 +9,6 @@ bool isWordCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-namespace ctrl {
-constexpr std::uint8_t b = 2, c = 3, e = 5, f = 6, g = 7, backspace = 8, tab = 9, enter = 10,
-                       k = 11, l = 12, carriageReturn = 13, n = 14, r = 18, t = 20, u = 21,
-                       escape = 27;
-}
-
 }  // namespace
 
 LineEditor::Outcome LineEditor::apply(Key key) {
@@ -39,6 +33,10 @@ LineEditor::Outcome LineEditor::type(std::string_view characters) {
 }
 
 LineEditor::Outcome LineEditor::applyCharacter(std::uint8_t code) {
+    if (typesAsCharacter(code)) {
+        const char c = static_cast<char>(code);
+        return type(std::string_view(&c, 1));
+    }
     switch (code) {
     case ctrl::carriageReturn:
         insert_ = false;
@@ -89,10 +87,7 @@ LineEditor::Outcome LineEditor::applyCharacter(std::uint8_t code) {
     case ctrl::t: return Outcome::Ignored;
     case ctrl::g:
     case ctrl::l: return Outcome::Refused;
-    default: {
-        const char c = static_cast<char>(code);
-        return type(std::string_view(&c, 1));
-    }
+    default: return Outcome::Ignored;  // none comes here: every other code is typed
     }
 }
 

@@ -26,6 +26,41 @@ struct Key {
     friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// The character codes of the control keys that edit a reply: Ctrl with B,
+// C, E, F, G, K, L, N, R, T and U, Backspace, Tab, Ctrl+Enter, Enter and
+// Esc.
+namespace ctrl {
+inline constexpr std::uint8_t b = 2, c = 3, e = 5, f = 6, g = 7, backspace = 8, tab = 9, enter = 10,
+                              k = 11, l = 12, carriageReturn = 13, n = 14, r = 18, t = 20, u = 21,
+                              escape = 27;
+}  // namespace ctrl
+
+// Whether a reply takes the code as a character it types: every code but
+// those of the editing keys above, the other control codes (Ctrl+A, Ctrl+Z,
+// 28 to 31, ...) among them. Text input (a paste) types the pictures of
+// these codes alone, since the others would act as keys.
+constexpr bool typesAsCharacter(std::uint8_t code) {
+    switch (code) {
+    case ctrl::b:
+    case ctrl::c:
+    case ctrl::e:
+    case ctrl::f:
+    case ctrl::g:
+    case ctrl::backspace:
+    case ctrl::tab:
+    case ctrl::enter:
+    case ctrl::k:
+    case ctrl::l:
+    case ctrl::carriageReturn:
+    case ctrl::n:
+    case ctrl::r:
+    case ctrl::t:
+    case ctrl::u:
+    case ctrl::escape: return false;
+    default: return true;
+    }
+}
+
 // Second bytes of the PC extended key codes that the program gives a meaning.
 namespace scan {
 inline constexpr std::uint8_t shiftTab = 15;

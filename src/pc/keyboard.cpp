@@ -136,13 +136,8 @@ std::optional<PcKey> typingKey(char c) {
 
 std::optional<std::uint8_t> textInputCode(char32_t character) {
     const auto code = pcCodeOf(character);
-    if (!code || *code >= 32) return code;
-    // The control codes that the line editor writes as characters: Ctrl
-    // with A, D, O, P, Q, S, V to Z, and 28 to 31.
-    constexpr std::string_view typed =
-        "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f";
-    if (typed.find(static_cast<char>(*code)) != std::string_view::npos) return code;
-    return std::nullopt;
+    if (!code || !typesAsCharacter(*code)) return std::nullopt;
+    return code;
 }
 
 }  // namespace wavesynth

@@ -65,8 +65,9 @@ std::optional<PcKey> typingKey(char c);
 // The PC code that text input types for a character (a paste, an input
 // method, UTF-8 from a terminal): its code in the PC character set, but
 // nothing for the pictures of the control codes that would act as keys
-// rather than type their glyph (Ctrl+C, Enter, Backspace, Esc, Tab ...). A
-// person who pastes a symbol means the symbol, not the key.
+// rather than type their glyph (Ctrl+C, Enter, Backspace, Esc, Tab ...: not
+// typesAsCharacter). A person who pastes a symbol means the symbol, not the
+// key.
 std::optional<std::uint8_t> textInputCode(char32_t character);
 
 }  // namespace wavesynth

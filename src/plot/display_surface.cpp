@@ -9,8 +9,10 @@
 
 namespace wavesynth {
 
+namespace {
+
 // clang-format off
-const std::array<Rgb, 16> standardPalette = {{
+constexpr std::array<Rgb, 16> colours = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
     {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
     {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
@@ -18,21 +20,21 @@ const std::array<Rgb, 16> standardPalette = {{
 }};
 // clang-format on
 
-namespace {
-
 constexpr std::uint8_t blank = ' ';
 
-// The eight pixels of every possible glyph row: white where a bit is set,
-// black elsewhere, most significant bit first.
-constexpr auto glyphRowPixels = [] {
-    std::array<std::array<std::uint8_t, 8>, 256> rows{};
-    for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned x = 0; x < 8; ++x)
-            rows[bits][x] = ((bits << x) & 0x80U) ? colour::white : colour::black;
-    return rows;
-}();
-
 }  // namespace
+
+constinit const std::array<Rgb, 16> standardPalette = colours;
+
+constinit const std::array<std::uint8_t, 48> standardPaletteRgb = [] {
+    std::array<std::uint8_t, 48> rgb{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        rgb[3 * i] = colours[i].red;
+        rgb[3 * i + 1] = colours[i].green;
+        rgb[3 * i + 2] = colours[i].blue;
+    }
+    return rgb;
+}();
 
 DisplaySurface::DisplaySurface() { cells_.fill(blank); }
 
@@ -40,7 +42,7 @@ void DisplaySurface::requireGraphics() const {
     if (mode_ != ScreenMode::Graphics) raiseFault(FaultKind::IllegalFunctionCall);
 }
 
-void DisplaySurface::resetTextScreen(ScreenMode mode) {
+void DisplaySurface::resetScreen(ScreenMode mode) {
     mode_ = mode;
     cells_.fill(blank);
     raster_.fill(colour::black);
@@ -52,10 +54,10 @@ void DisplaySurface::resetTextScreen(ScreenMode mode) {
 
 void DisplaySurface::setGraphicsMode() {
     if (mode_ == ScreenMode::Graphics) return;
-    resetTextScreen(ScreenMode::Graphics);
+    resetScreen(ScreenMode::Graphics);
 }
 
-void DisplaySurface::restoreTextMode() { resetTextScreen(ScreenMode::Text); }
+void DisplaySurface::restoreTextMode() { resetScreen(ScreenMode::Text); }
 
 void DisplaySurface::clearScreen() {
     if (mode_ == ScreenMode::Text) {
@@ -134,13 +136,9 @@ void DisplaySurface::putCharacter(std::uint8_t code) {
     if (mode_ == ScreenMode::Text) {
         cells_[static_cast<std::size_t>((row - 1) * columns + column - 1)] = code;
     } else {
-        const Glyph& glyph = pcFont[code];
-        std::uint8_t* cell = &raster_[static_cast<std::size_t>(
-            (row - 1) * cellHeight * width + (column - 1) * cellWidth)];
-        for (int y = 0; y < cellHeight; ++y, cell += width) {
-            const auto& pixels = glyphRowPixels[glyph[static_cast<std::size_t>(y)]];
-            std::copy(pixels.begin(), pixels.end(), cell);
-        }
+        paintGlyph(&raster_[static_cast<std::size_t>((row - 1) * cellHeight * width +
+                                                     (column - 1) * cellWidth)],
+                   width, code, colour::white, colour::black);
     }
     ++version_;
 }

@@ -37,6 +37,9 @@ struct Rgb {
 
 // The 16 standard colours, by index.
 extern const std::array<Rgb, 16> standardPalette;
+// The same colours as 48 bytes, the red, green and blue of each in index
+// order, as a PNG's palette chunk and the page take them.
+extern const std::array<std::uint8_t, 48> standardPaletteRgb;
 
 namespace colour {
 inline constexpr int black = 0;
@@ -122,7 +125,9 @@ private:
 
     void requireGraphics() const;
     void refitWindow();
-    void resetTextScreen(ScreenMode mode);
+    // Everything as at the start (blank cells, a black raster, the cursor
+    // home, no view port or window), in the mode given.
+    void resetScreen(ScreenMode mode);
 
     ScreenMode mode_ = ScreenMode::Text;
     TextCursor cursor_;

@@ -98,15 +98,11 @@ IndexedImage screenImage(const DisplaySurface& surface) {
     image.pixels.assign(static_cast<std::size_t>(image.width * image.height), colour::black);
     for (int row = 1; row <= DisplaySurface::textRows; ++row) {
         for (int column = 1; column <= DisplaySurface::columns; ++column) {
-            const Glyph& glyph = pcFont[surface.textCell(row, column)];
-            for (int y = 0; y < DisplaySurface::cellHeight; ++y) {
-                for (int x = 0; x < DisplaySurface::cellWidth; ++x) {
-                    if (((glyph[static_cast<std::size_t>(y)] << x) & 0x80) == 0) continue;
-                    const int px = (column - 1) * DisplaySurface::cellWidth + x;
-                    const int py = (row - 1) * DisplaySurface::cellHeight + y;
-                    image.pixels[static_cast<std::size_t>(py * image.width + px)] = colour::lightGrey;
-                }
-            }
+            const int top = (row - 1) * DisplaySurface::cellHeight;
+            const int left = (column - 1) * DisplaySurface::cellWidth;
+            paintGlyph(&image.pixels[static_cast<std::size_t>(top * image.width + left)],
+                       static_cast<std::size_t>(image.width), surface.textCell(row, column),
+                       colour::lightGrey, colour::black);
         }
     }
     return image;

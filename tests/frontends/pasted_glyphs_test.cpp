@@ -10,6 +10,7 @@
 #include "frontends/headless/replay.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
 #include "pc/charset.hpp"
+#include "pc/key.hpp"
 #include "plot/screen_picture.hpp"
 #include "support/key_text.hpp"
 
@@ -47,12 +48,6 @@ const std::vector<Frontend> frontends = {
 #endif
 };
 
-// The codes whose Ctrl key the line editor types as a character.
-bool typedAsCharacter(int code) {
-    const std::string typed = "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f\x7f";
-    return typed.find(static_cast<char>(code)) != std::string::npos;
-}
-
 TEST(PastedGlyphs, TypeTheirPictureOrNothingAndNeverEndTheRun) {
     std::vector<int> codes;
     for (int code = 1; code < 32; ++code) codes.push_back(code);
@@ -64,8 +59,9 @@ TEST(PastedGlyphs, TypeTheirPictureOrNothingAndNeverEndTheRun) {
             SCOPED_TRACE(std::string(frontend.name) + " pasting " + glyph + " (code " +
                          std::to_string(code) + ")");
             const std::vector<Key> pasted = frontend.paste(glyph);
+            const bool typed = typesAsCharacter(static_cast<std::uint8_t>(code));
             const std::vector<Key> expected =
-                typedAsCharacter(code) ? std::vector<Key>{ch(code)} : std::vector<Key>{};
+                typed ? std::vector<Key>{ch(code)} : std::vector<Key>{};
             EXPECT_EQ(describe(pasted), describe(expected));
 
             // Typed between two digits of the first reply.
@@ -79,7 +75,7 @@ TEST(PastedGlyphs, TypeTheirPictureOrNothingAndNeverEndTheRun) {
             const std::string text = screenText(surface);
             std::string firstRow = text.substr(0, text.find('\n'));
             firstRow.erase(firstRow.find_last_not_of(' ') + 1);
-            const std::string reply = typedAsCharacter(code) ? "1" + glyph + "2" : "12";
+            const std::string reply = typed ? "1" + glyph + "2" : "12";
             EXPECT_EQ(firstRow, "HOW MANY RECS (600 Max.) <120>" + reply);
         }
     }

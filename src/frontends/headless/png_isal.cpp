@@ -1,44 +1,36 @@
-// The dump's picture: the PNG container written here, its pixels deflated by
-// ISA-L's fastest level.
+// The dump's picture: the PNG's container (png_stored.hpp) written as its
+// pixels are deflated by ISA-L's fastest level.
 //
 // A screen is long runs of black crossed by dotted and dashed lines. zlib's
 // run-length matching through libpng took a millisecond for a graph, a fifth
 // of a whole replay; ISA-L takes a quarter of that, for a file of 25 KB
 // instead of 18 KB.
 
-#include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_stored.hpp"
 
 namespace wavesynth {
 
 namespace {
 
-void putBigEndian(std::uint8_t* out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
+// A short write of either leaves the FILE's error flag set, which the dump
+// checks.
+void put(std::FILE* file, const Bytes& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); }
 
-// One chunk: its length, type, data and the CRC of the type and data. A
-// short write leaves the FILE's error flag set, which the dump checks.
-void putChunk(std::FILE* file, const char* type, const std::uint8_t* data, std::size_t size) {
-    std::array<std::uint8_t, 8> head{};
-    putBigEndian(head.data(), static_cast<std::uint32_t>(size));
-    std::memcpy(head.data() + 4, type, 4);
-    std::uint32_t crc = crc32_gzip_refl(0, head.data() + 4, 4);
-    crc = crc32_gzip_refl(crc, data, size);
-    std::array<std::uint8_t, 4> tail{};
-    putBigEndian(tail.data(), crc);
-    std::fwrite(head.data(), 1, head.size(), file);
+void putChunk(std::FILE* file, std::string_view type, const std::uint8_t* data, std::size_t size) {
+    const PngChunkFrame frame = pngChunkFrame(type, data, size);
+    std::fwrite(frame.head.data(), 1, frame.head.size(), file);
     if (size > 0) std::fwrite(data, 1, size, file);
-    std::fwrite(tail.data(), 1, tail.size(), file);
+    std::fwrite(frame.tail.data(), 1, frame.tail.size(), file);
 }
 
 }  // namespace
@@ -48,23 +40,7 @@ void writePng(std::FILE* file, const IndexedImage& image) {
 }
 
 void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels) {
-    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::fwrite(signature, 1, sizeof signature, file);
-
-    std::array<std::uint8_t, 13> header{};
-    putBigEndian(&header[0], static_cast<std::uint32_t>(width));
-    putBigEndian(&header[4], static_cast<std::uint32_t>(height));
-    header[8] = 8;  // bits a pixel: an index
-    header[9] = 3;  // colour type: indexed; compression, filter and interlace 0
-    putChunk(file, "IHDR", header.data(), header.size());
-
-    std::array<std::uint8_t, 3 * standardPalette.size()> palette{};
-    for (std::size_t i = 0; i < standardPalette.size(); ++i) {
-        palette[3 * i] = standardPalette[i].red;
-        palette[3 * i + 1] = standardPalette[i].green;
-        palette[3 * i + 2] = standardPalette[i].blue;
-    }
-    putChunk(file, "PLTE", palette.data(), palette.size());
+    put(file, pngHead(width, height));
 
     // The rows go to the compressor some at a time, each after its filter
     // byte (0, none: filters gain nothing on colour indices); each time the

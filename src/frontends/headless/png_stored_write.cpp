@@ -1,5 +1,5 @@
-// The dump's picture where libpng is not at hand (the runner built for
-// Node.js): the uncompressed PNG of png_stored.
+// The dump's picture in the runner built for Node.js, which has no ISA-L to
+// deflate it: the PNG with its rows stored uncompressed (png_stored.hpp).
 
 #include "frontends/png/png_stored.hpp"
 #include "frontends/headless/screen_dump.hpp"

@@ -1,11 +1,17 @@
 #pragma once
 
-// The PNG of a screen where libpng is not at hand (the runner built for
-// Node.js, the page): the same 8-bit indexed image with the 16-colour
-// palette, its rows in zlib's stored blocks, uncompressed. A dump is 300 KB
-// this way, and any PNG reader takes it.
+// A screen's picture as a PNG, in the one container every writer of one
+// shares: an 8-bit indexed image with the 16-colour palette, its rows, each
+// after a filter byte of 0 (none), in one zlib stream. Each writer makes
+// the stream with the deflate it has: the dump by ISA-L as it writes the
+// file (png_isal.cpp), the page by the browser's; the runner built for
+// Node.js has neither and stores the rows uncompressed (a dump is then
+// 300 KB, and any PNG reader takes it).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "plot/screen_picture.hpp"
@@ -14,6 +20,20 @@ namespace wavesynth {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The PNG's signature and the chunks before the image data: the header of
+// a width x height image and the palette.
+Bytes pngHead(int width, int height);
+// What stands around a chunk's data: before it the data's length and the
+// chunk's type (four letters), after it the CRC of the type and the data.
+struct PngChunkFrame {
+    std::array<std::uint8_t, 8> head;
+    std::array<std::uint8_t, 4> tail;
+};
+PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size);
+// Appends one chunk, framed.
+void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t size);
+
+// The PNG with its rows stored uncompressed.
 Bytes storedPng(const IndexedImage& image);
 
 // The same PNG with its rows compressed elsewhere (the page has the

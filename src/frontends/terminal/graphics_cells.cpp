@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "plot/screen_picture.hpp"
+#include "frontends/terminal/block_symbols.hpp"
 #include "pc/charset.hpp"
-#include "frontends/terminal/terminal_picture.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth {
 

@@ -60,14 +60,6 @@ void appendColour(std::string& out, bool foreground, std::uint32_t colour, Colou
     appendNumber(out, colour & 0xFF);
 }
 
-void appendMove(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, static_cast<unsigned>(row + 1));
-    out += ';';
-    appendNumber(out, static_cast<unsigned>(column + 1));
-    out += 'H';
-}
-
 void appendVisibleCursor(std::string& out, const TerminalCursor& cursor, bool shapes) {
     appendMove(out, cursor.row, cursor.column);
     // The terminal's nearest to the cursor's look, blinking: an underline
@@ -101,6 +93,14 @@ bool sameColours(const TerminalFrame& frame, int row, int from, int to, std::uin
 }
 
 }  // namespace
+
+void appendMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, static_cast<unsigned>(row + 1));
+    out += ';';
+    appendNumber(out, static_cast<unsigned>(column + 1));
+    out += 'H';
+}
 
 std::uint8_t nearestPaletteEntry(Rgb colour) {
     const int r = nearestCubeLevel(colour.red), g = nearestCubeLevel(colour.green),

@@ -97,6 +97,10 @@ private:
     std::vector<TerminalCell> cells_;
 };
 
+// Appends the move of the terminal's cursor to a cell (row and column from
+// 0).
+void appendMove(std::string& out, int row, int column);
+
 // Appends what clears the terminal to the margin cell: the screen erased in
 // the margin's colours, where the terminal erases in the colours set
 // (erasesInColour), and a frame of the terminal's size that shows what the

@@ -13,8 +13,8 @@
 
 #include "dialogue/program.hpp"
 #include "frontends/audio/tone_player.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_host.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "frontends/terminal/terminal_type.hpp"
@@ -50,9 +50,10 @@ std::optional<std::string_view> environment(const char* name) {
 // and its answers, when they come, are not keys.
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 
-// Pictures where the terminal shows them, or as WAVESYNTH_GRAPHICS says.
-void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
-                    const TerminalSize& size) {
+// Asks the terminal which pictures it shows and sets the screen and the
+// session to them (or to what WAVESYNTH_GRAPHICS says).
+void setUpPictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
+                   const TerminalSize& size) {
     const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
     const PictureQuestions questions = pictureQuestions(
         requested, environment("TERM").value_or(""), environment("TMUX").has_value());
@@ -60,7 +61,7 @@ void choosePictures(TerminalSession& session, TerminalScreen& screen, TerminalHo
     const CellSize cell = answers.cell.known()
                               ? answers.cell
                               : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
-    const PictureProtocol protocol = wavesynth::choosePictures(requested, answers, cell);
+    const PictureProtocol protocol = choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
     session.usePictures(protocol == PictureProtocol::Kitty);
     screen.usePictures(protocol, cell);
@@ -118,7 +119,7 @@ int runInTerminal(const TerminalOptions& options) {
             TerminalHost terminalHost(session, screen, surface, tones);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
-            choosePictures(session, screen, terminalHost, size);
+            setUpPictures(session, screen, terminalHost, size);
             try {
                 status = runProgram(surface, wrapped ? *wrapped : terminalHost);
             } catch (const RunAborted&) {

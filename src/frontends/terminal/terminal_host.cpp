@@ -29,7 +29,7 @@ void TerminalHost::show(CursorShape cursor) {
 Key TerminalHost::nextKey(CursorShape cursor) {
     for (;;) {
         show(cursor);
-        if (input_.hasKey() && screen_.fits(surface_)) break;
+        if (input_.hasKey() && screen_.fits()) break;
         // The screen is up and nothing is to do till a key comes.
         tones_.start();
         // Held bytes that may be an Esc key wait for its time-out. While

@@ -5,8 +5,8 @@
 
 #include "dialogue/host.hpp"
 #include "frontends/audio/tone_player.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_input.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
 #include "frontends/terminal/terminal_session.hpp"
 #include "plot/display_surface.hpp"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 
 namespace wavesynth {
 

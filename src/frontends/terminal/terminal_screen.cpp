@@ -15,8 +15,7 @@ constexpr int screenColumns = DisplaySurface::columns;
 constexpr int cellWidth = DisplaySurface::cellWidth;
 constexpr int cellHeight = DisplaySurface::cellHeight;
 
-// The marks of rows hidden above and below the view: the PC's arrows, dark
-// on light grey.
+// The marks of rows hidden above and below the view.
 constexpr std::uint8_t markAbove = 30;  // ▲
 constexpr std::uint8_t markBelow = 31;  // ▼
 
@@ -57,18 +56,6 @@ std::optional<RowSpan> rowsWritten(const IndexedImage& before, const IndexedImag
     return span;
 }
 
-void drawGlyph(IndexedImage& image, int row, int column, std::uint8_t code, std::uint8_t ink,
-               std::uint8_t paper) {
-    const Glyph& glyph = pcFont[code];
-    for (int y = 0; y < cellHeight; ++y) {
-        for (int x = 0; x < cellWidth; ++x) {
-            const bool lit = ((glyph[static_cast<std::size_t>(y)] << x) & 0x80) != 0;
-            image.pixels[static_cast<std::size_t>((row * cellHeight + y) * image.width +
-                                                  column * cellWidth + x)] = lit ? ink : paper;
-        }
-    }
-}
-
 }  // namespace
 
 TerminalScreen::TerminalScreen(ColourDepth depth, bool cursorShapes, int columns, int rows)
@@ -86,22 +73,20 @@ void TerminalScreen::resize(int columns, int rows) {
 
 void TerminalScreen::usePictures(PictureProtocol protocol, CellSize cell) {
     protocol_ = protocol;
-    painter_.reset();
+    encoder_.reset();
     if (protocol != PictureProtocol::Symbols)
-        painter_ = std::make_unique<PicturePainter>(protocol, cell);
+        encoder_ = std::make_unique<PictureEncoder>(protocol, cell);
     redraw_ = true;
 }
 
 void TerminalScreen::setCellSize(CellSize cell) {
-    if (!painter_ || painter_->cellSize() == cell) return;
+    if (!encoder_ || encoder_->cellSize() == cell) return;
     // A picture of the old size may reach past the new one: all anew.
-    painter_->setCellSize(cell);
+    encoder_->setCellSize(cell);
     redraw_ = true;
 }
 
-bool TerminalScreen::fits(const DisplaySurface&) const {
-    return columns_ >= screenColumns && rows_ >= fewestRows;
-}
+bool TerminalScreen::fits() const { return columns_ >= screenColumns && rows_ >= fewestRows; }
 
 std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cursor) {
     std::string out;
@@ -110,7 +95,7 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
     const Layout layout = layOut(surface, image);
     const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
-        if (painter_) painter_->remove(out);
+        if (encoder_) encoder_->remove(out);
         // The cursor would flicker across the screen while it is drawn.
         out += "\x1b[0m\x1b[?25l";
         if (cursorShapes_) out += whiteCursor;
@@ -120,12 +105,12 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
         redraw_ = false;
     }
     std::string pictures;
-    if (painter_) {
+    if (encoder_) {
         if (layout.pictureRows > 0) {
-            painter_->paint(pictures, picture(image, layout, cursor, surface.cursor()), layout.top,
+            encoder_->paint(pictures, picture(image, layout, cursor, surface.cursor()), layout.top,
                             layout.left);
         } else {
-            painter_->remove(pictures);
+            encoder_->remove(pictures);
         }
     }
     appendFrameChanges(out, shown_, wanted, depth_, cursorShapes_, pictures);
@@ -139,10 +124,24 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     return compose(surface, cursor, layOut(surface, screenImage(surface)));
 }
 
+std::vector<TerminalScreen::HiddenMark> TerminalScreen::hiddenMarks(const Layout& layout,
+                                                                    CursorShape cursor,
+                                                                    TextCursor at) {
+    std::vector<HiddenMark> marks;
+    if (layout.hiddenAbove) marks.push_back({0, markAbove});
+    if (layout.hiddenBelow) marks.push_back({layout.rows - 1, markBelow});
+    const bool inLastColumn = cursorCell(at).column == screenColumns;
+    std::erase_if(marks, [&](const HiddenMark& mark) {
+        return cursor != CursorShape::Hidden && inLastColumn &&
+               at.row - 1 == layout.firstRow + mark.viewRow;
+    });
+    return marks;
+}
+
 TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
                                               const IndexedImage& image) {
     Layout layout;
-    layout.fits = columns_ >= screenColumns && rows_ >= fewestRows;
+    layout.fits = fits();
     if (!layout.fits) return layout;
     const int screenRows = surface.rows();
     layout.rows = std::min(screenRows, rows_);
@@ -159,7 +158,7 @@ TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
     layout.firstRow = viewTop_;
     layout.hiddenAbove = anyRowWithInk(image, 0, layout.firstRow);
     layout.hiddenBelow = anyRowWithInk(image, layout.firstRow + layout.rows, screenRows);
-    if (surface.mode() == ScreenMode::Graphics && painter_) {
+    if (surface.mode() == ScreenMode::Graphics && encoder_) {
         layout.pictureRows = layout.rows;
         if (protocol_ == PictureProtocol::Sixel && layout.top + layout.rows == rows_)
             --layout.pictureRows;
@@ -203,15 +202,11 @@ TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape
     }
     const TextCursor at = surface.cursor();
     const int cursorColumn = cursorCell(at).column - 1;
-    const auto mark = [&](int i, std::uint8_t code) {
-        const bool underCursor = cursor != CursorShape::Hidden &&
-                                 at.row - 1 == layout.firstRow + i &&
-                                 cursorColumn == screenColumns - 1;
-        if (i < layout.pictureRows || underCursor) return;  // in the picture, or not at all
-        frame.at(layout.top + i, layout.left + screenColumns - 1) = {unicodeOf(code), black, grey};
-    };
-    if (layout.hiddenAbove) mark(0, markAbove);
-    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    for (const HiddenMark& mark : hiddenMarks(layout, cursor, at)) {
+        if (mark.viewRow < layout.pictureRows) continue;  // the picture has it
+        frame.at(layout.top + mark.viewRow, layout.left + screenColumns - 1) = {
+            unicodeOf(mark.code), black, grey};
+    }
     if (cursor != CursorShape::Hidden) {
         const int viewRow = at.row - 1 - layout.firstRow;
         if (!drawsCursor_) {
@@ -243,15 +238,13 @@ IndexedImage TerminalScreen::picture(const IndexedImage& image, const Layout& la
     const auto begin = image.pixels.begin() +
                        static_cast<std::ptrdiff_t>(layout.firstRow) * cellHeight * image.width;
     picture.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(picture.height) * image.width);
-    const auto mark = [&](int i, std::uint8_t code) {
-        const bool underCursor = cursor != CursorShape::Hidden &&
-                                 at.row - 1 == layout.firstRow + i &&
-                                 std::min(at.column, screenColumns) == screenColumns;
-        if (i >= layout.pictureRows || underCursor) return;
-        drawGlyph(picture, i, screenColumns - 1, code, colour::black, colour::lightGrey);
-    };
-    if (layout.hiddenAbove) mark(0, markAbove);
-    if (layout.hiddenBelow) mark(layout.rows - 1, markBelow);
+    for (const HiddenMark& mark : hiddenMarks(layout, cursor, at)) {
+        if (mark.viewRow >= layout.pictureRows) continue;  // the cells have it
+        const auto cell = static_cast<std::size_t>(mark.viewRow * cellHeight * picture.width +
+                                                   (screenColumns - 1) * cellWidth);
+        paintGlyph(&picture.pixels[cell], static_cast<std::size_t>(picture.width), mark.code,
+                   colour::black, colour::lightGrey);
+    }
     if (drawsCursor_ && cursor != CursorShape::Hidden) {
         const int viewRow = at.row - 1 - layout.firstRow;
         if (viewRow >= 0 && viewRow < layout.pictureRows) {

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/terminal/graphics_cells.hpp"
-#include "frontends/terminal/picture_painter.hpp"
+#include "frontends/terminal/picture_encoder.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_frame.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "plot/display_surface.hpp"
 #include "plot/screen_picture.hpp"
 
@@ -47,9 +48,9 @@ public:
     // hidden.
     void setDrawsCursor(bool draws) { drawsCursor_ = draws; }
     PictureProtocol pictures() const { return protocol_; }
-    // True when the terminal is large enough to show the surface (all of it,
-    // or through the view).
-    bool fits(const DisplaySurface& surface) const;
+    // True when the terminal is large enough to show either screen (all of
+    // it, or through the view): 80 columns and fewestRows rows.
+    bool fits() const;
     // The bytes that bring the terminal up to date; empty when it is.
     std::string update(const DisplaySurface& surface, CursorShape cursor);
     // What the terminal is to show in its cells for the surface; the view
@@ -72,6 +73,16 @@ private:
         bool hiddenAbove = false, hiddenBelow = false;
     };
 
+    // A mark of rows hidden above or below the view, in the last column of
+    // a row of the view (from 0): the PC's arrow, dark on light grey.
+    struct HiddenMark {
+        int viewRow = 0;
+        std::uint8_t code = 0;
+    };
+    // The marks the view shows; one where the cursor stands is not shown.
+    static std::vector<HiddenMark> hiddenMarks(const Layout& layout, CursorShape cursor,
+                                               TextCursor at);
+
     Layout layOut(const DisplaySurface& surface, const IndexedImage& image);
     TerminalFrame compose(const DisplaySurface& surface, CursorShape cursor, const Layout& layout);
     IndexedImage picture(const IndexedImage& image, const Layout& layout, CursorShape cursor,
@@ -85,7 +96,7 @@ private:
     int rows_;
     GraphicsCells graphics_;
     PictureProtocol protocol_ = PictureProtocol::Symbols;
-    std::unique_ptr<PicturePainter> painter_;
+    std::unique_ptr<PictureEncoder> encoder_;
     TerminalFrame shown_;
     bool redraw_ = true;
     std::uint64_t shownVersion_ = 0;

@@ -24,7 +24,7 @@ void wavesynthShowCursor(int x, int y, int width, int height, int colourIndex, i
 // The next keyboard event the page has, or 0 when it has none: the kind in
 // the low bits (the kinds below, restart among them), the modifiers
 // held above them. code and key receive the event's code and key (a
-// character of text for pageText), NUL-terminated.
+// character of text for page::text), NUL-terminated.
 int wavesynthTakeEvent(char* code, int codeSize, char* key, int keySize);
 // Returns once the page has a keyboard event.
 void wavesynthWaitForEvent();

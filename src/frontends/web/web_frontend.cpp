@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,14 +28,8 @@ WebHost* currentHost = nullptr;
 }  // namespace
 
 [[noreturn]] void runInBrowser() {
-    std::array<std::uint8_t, 48> palette{};
-    for (std::size_t i = 0; i < standardPalette.size(); ++i) {
-        palette[3 * i] = standardPalette[i].red;
-        palette[3 * i + 1] = standardPalette[i].green;
-        palette[3 * i + 2] = standardPalette[i].blue;
-    }
     // The page prepares the session of its address here.
-    wavesynthPageStart(palette.data());
+    wavesynthPageStart(standardPaletteRgb.data());
     for (;;) {
         DisplaySurface surface;
         WebHost host(surface, preparedKeys);

@@ -37,7 +37,7 @@ TEST(TerminalScreen, CentresTheScreenAndItsCursor) {
 TEST(TerminalScreen, TooSmallATerminalShowsTheEnlargeRequest) {
     DisplaySurface surface;
     TerminalScreen screen(ColourDepth::Direct, true, 80, 5);
-    EXPECT_FALSE(screen.fits(surface));
+    EXPECT_FALSE(screen.fits());
     EXPECT_EQ(rowText(screen.compose(surface, CursorShape::Overwrite), 0),
               "80 x 6 needed, 80 x 5 here: please enlarge the terminal" + std::string(25, ' '));
     surface.setGraphicsMode();
@@ -47,7 +47,7 @@ TEST(TerminalScreen, TooSmallATerminalShowsTheEnlargeRequest) {
     EXPECT_EQ(rowText(frame, 1), std::string(40, ' '));
     EXPECT_EQ(frame.cursor.shape, CursorShape::Hidden);
     screen.resize(80, 6);
-    EXPECT_TRUE(screen.fits(surface));
+    EXPECT_TRUE(screen.fits());
 }
 
 // Around the screen the terminal is black, whatever its own background.

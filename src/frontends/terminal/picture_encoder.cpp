@@ -1,4 +1,4 @@
-#include "frontends/terminal/picture_painter.hpp"
+#include "frontends/terminal/picture_encoder.hpp"
 
 #include <glib.h>
 #include <isa-l/igzip_lib.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frontends/terminal/terminal_frame.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {
@@ -32,14 +33,6 @@ constexpr long underText = -1'000'000'000;
 constexpr std::size_t chunkSize = 4096;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
-
-void appendMove(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, row + 1);
-    out += ';';
-    appendNumber(out, column + 1);
-    out += 'H';
-}
 
 // The picture's pixel under each pixel of a rectangle of cells scaled to
 // the cell size: each cell's own pixels, nearest-neighbour.
@@ -144,16 +137,16 @@ private:
 
 }  // namespace
 
-PicturePainter::PicturePainter(PictureProtocol protocol, CellSize cell)
+PictureEncoder::PictureEncoder(PictureProtocol protocol, CellSize cell)
     : protocol_(protocol), cell_(cell), nextId_(firstImageId) {}
 
-void PicturePainter::setCellSize(CellSize cell) {
+void PictureEncoder::setCellSize(CellSize cell) {
     if (cell == cell_) return;
     cell_ = cell;
     showing_ = false;
 }
 
-std::vector<PicturePainter::CellRect> PicturePainter::changedRects(const IndexedImage& picture,
+std::vector<PictureEncoder::CellRect> PictureEncoder::changedRects(const IndexedImage& picture,
                                                                    bool everything) const {
     const int columns = picture.width / sourceCellWidth;
     const int rows = picture.height / sourceCellHeight;
@@ -187,7 +180,7 @@ std::vector<PicturePainter::CellRect> PicturePainter::changedRects(const Indexed
     return rects;
 }
 
-void PicturePainter::paint(std::string& out, const IndexedImage& picture, int row, int column) {
+void PictureEncoder::paint(std::string& out, const IndexedImage& picture, int row, int column) {
     const bool samePlace = showing_ && row == row_ && column == column_ &&
                            shown_.width == picture.width && shown_.height == picture.height;
     std::vector<CellRect> rects = changedRects(picture, !samePlace);
@@ -214,7 +207,7 @@ void PicturePainter::paint(std::string& out, const IndexedImage& picture, int ro
     showing_ = true;
 }
 
-void PicturePainter::remove(std::string& out) {
+void PictureEncoder::remove(std::string& out) {
     if (protocol_ == PictureProtocol::Kitty && images_ > 0) {
         // Every image on the screen is the program's: it has the alternate
         // screen to itself.
@@ -224,7 +217,7 @@ void PicturePainter::remove(std::string& out) {
     showing_ = false;
 }
 
-void PicturePainter::appendSixel(std::string& out, const IndexedImage& picture,
+void PictureEncoder::appendSixel(std::string& out, const IndexedImage& picture,
                                  const CellRect& rect) const {
     const CellSize cell = cell_.known() ? cell_ : CellSize{sourceCellWidth, sourceCellHeight};
     const ScaledRect s = scale(rect.column, rect.row, rect.columns, rect.rows, cell);
@@ -298,7 +291,7 @@ void PicturePainter::appendSixel(std::string& out, const IndexedImage& picture,
     out += "\x1b\\";
 }
 
-void PicturePainter::appendImage(std::string& out, const IndexedImage& picture,
+void PictureEncoder::appendImage(std::string& out, const IndexedImage& picture,
                                  const CellRect& rect) {
     // Where the cell size is not known, the picture's own pixels, which the
     // terminal scales to the rectangle's cells.

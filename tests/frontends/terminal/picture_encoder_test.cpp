@@ -1,7 +1,7 @@
-// Pictures in terminals that show pixels: what the painter sends, read back
+// Pictures in terminals that show pixels: what the encoder sends, read back
 // as a terminal reads it, must show the screen's own pixels, and a change
 // must send only the cells that changed.
-#include "frontends/terminal/picture_painter.hpp"
+#include "frontends/terminal/picture_encoder.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
+#include "plot/font.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth {
@@ -95,7 +96,7 @@ std::vector<int> numbersIn(std::string_view text) {
 }
 
 // A sixel terminal: images at the cursor's cell, pixels left alone where no
-// bit is set (the painter asks for that), colours in percent.
+// bit is set (the encoder asks for that), colours in percent.
 void showSixels(Canvas& canvas, std::string_view out) {
     int row = 0, column = 0;
     while (!out.empty()) {
@@ -285,17 +286,17 @@ IndexedImage screenOf(const std::string& script) {
     return screenImage(runSession(script)->surface);
 }
 
-TEST(PicturePainter, SixelShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
+TEST(PictureEncoder, SixelShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
     // 8 x 16 cells, whole factors of them, and a cell that is neither.
     for (const CellSize cell : {CellSize{8, 16}, CellSize{16, 32}, CellSize{9, 18}}) {
         SCOPED_TRACE("cell " + std::to_string(cell.width) + " x " + std::to_string(cell.height));
-        PicturePainter painter(PictureProtocol::Sixel, cell);
+        PictureEncoder encoder(PictureProtocol::Sixel, cell);
         Canvas canvas(90, 31, cell);
         std::vector<std::size_t> sizes;
         for (const std::string& script : scripts) {
             const IndexedImage picture = screenOf(script);
             std::string out;
-            painter.paint(out, picture, 1, 5);
+            encoder.paint(out, picture, 1, 5);
             showSixels(canvas, out);
             expectSame(canvas, expected(picture, 90, 31, cell, 1, 5));
             sizes.push_back(out.size());
@@ -304,21 +305,21 @@ TEST(PicturePainter, SixelShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
         EXPECT_LT(sizes[1] * 3, sizes[0]);
         EXPECT_LT(sizes[2] * 100, sizes[0]);
         std::string unchanged;
-        painter.paint(unchanged, screenOf(scripts.back()), 1, 5);
+        encoder.paint(unchanged, screenOf(scripts.back()), 1, 5);
         EXPECT_EQ(unchanged, "");
     }
 }
 
-TEST(PicturePainter, GraphicsProtocolShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
+TEST(PictureEncoder, GraphicsProtocolShowsTheScreensPixelsAndSendsOnlyWhatChanged) {
     for (const CellSize cell : {CellSize{8, 16}, CellSize{10, 20}}) {
         SCOPED_TRACE("cell " + std::to_string(cell.width) + " x " + std::to_string(cell.height));
-        PicturePainter painter(PictureProtocol::Kitty, cell);
+        PictureEncoder encoder(PictureProtocol::Kitty, cell);
         ImageTerminal terminal;
         std::vector<std::size_t> sizes;
         for (const std::string& script : scripts) {
             const IndexedImage picture = screenOf(script);
             std::string out;
-            painter.paint(out, picture, 0, 0);
+            encoder.paint(out, picture, 0, 0);
             terminal.read(out);
             Canvas canvas(80, 30, cell);
             terminal.show(canvas);
@@ -329,13 +330,13 @@ TEST(PicturePainter, GraphicsProtocolShowsTheScreensPixelsAndSendsOnlyWhatChange
         EXPECT_LT(sizes[2] * 20, sizes[0]);
     }
     // Once many changes were sent, one whole image replaces them all.
-    PicturePainter painter(PictureProtocol::Kitty, {8, 16});
+    PictureEncoder encoder(PictureProtocol::Kitty, {8, 16});
     ImageTerminal terminal;
     IndexedImage picture = screenOf(scripts.front());
     for (int change = 0; change < 100; ++change) {
         picture.pixels[static_cast<std::size_t>(change * 8)] ^= 1;  // a cell along the top
         std::string out;
-        painter.paint(out, picture, 0, 0);
+        encoder.paint(out, picture, 0, 0);
         terminal.read(out);
     }
     EXPECT_LE(terminal.images.size(), 65U);
@@ -347,7 +348,7 @@ TEST(PicturePainter, GraphicsProtocolShowsTheScreensPixelsAndSendsOnlyWhatChange
 // A terminal with the graphics protocol, as it answers the program's
 // questions (the answers recorded from one), then the screen the program
 // sends it.
-TEST(PicturePainter, AGraphicsProtocolTerminalGetsTheExactScreen) {
+TEST(PictureEncoder, AGraphicsProtocolTerminalGetsTheExactScreen) {
     const PictureQuestions questions = pictureQuestions(std::nullopt, "xterm-kitty", false);
     EXPECT_EQ(questionBytes(questions), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
     TerminalKeyDecoder decoder;
@@ -368,6 +369,29 @@ TEST(PicturePainter, AGraphicsProtocolTerminalGetsTheExactScreen) {
     Canvas canvas(100, 40, answers.cell);
     terminal.show(canvas);
     expectSame(canvas, expected(screenImage(session->surface), 100, 40, answers.cell, 5, 10));
+}
+
+// Through a view of fewer rows, the mark of the rows hidden above is in the
+// picture: the PC's arrow, dark on light grey, in the last cell of the
+// view's first row.
+TEST(PictureEncoder, AViewsMarkOfHiddenRowsIsInThePicture) {
+    const auto session = runSession(scripts.front());
+    TerminalScreen screen(ColourDepth::Direct, true, 80, 24);
+    screen.usePictures(PictureProtocol::Kitty, {8, 16});
+    ImageTerminal terminal;
+    terminal.read(screen.update(session->surface, CursorShape::Hidden));
+    Canvas canvas(80, 24, {8, 16});
+    terminal.show(canvas);
+    const Glyph& arrow = pcFont[30];  // ▲
+    int differ = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool ink = ((arrow[static_cast<std::size_t>(y)] << x) & 0x80) != 0;
+            differ += canvas.pixels[static_cast<std::size_t>(y * canvas.width + 79 * 8 + x)] !=
+                      (ink ? colour::black : colour::lightGrey);
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the mark differ";
 }
 
 }  // namespace

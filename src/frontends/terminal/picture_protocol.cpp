@@ -1,4 +1,4 @@
-#include "frontends/terminal/terminal_pictures.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // How the graphics screen is shown: what is asked of which terminal, and
 // what its answers (or the environment) choose.
-#include "frontends/terminal/terminal_pictures.hpp"
+#include "frontends/terminal/picture_protocol.hpp"
 
 #include <gtest/gtest.h>
 

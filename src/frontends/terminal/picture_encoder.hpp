@@ -4,10 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/terminal_pictures.hpp"
 #include "plot/screen_picture.hpp"
 
 namespace wavesynth {
+
+// How the graphics screen shows on a terminal: in block symbols, which
+// every terminal can show, or as a picture in one of the two protocols for
+// pixels (picture_protocol.hpp finds which one the terminal has).
+enum class PictureProtocol { Symbols, Sixel, Kitty };
+
+// A terminal's cell in pixels, which each 8 x 16 cell of the screen is
+// scaled to; 0 where it is not known.
+struct CellSize {
+    int width = 0;
+    int height = 0;
+    bool known() const { return width > 0 && height > 0; }
+    friend bool operator==(const CellSize&, const CellSize&) = default;
+};
 
 // A picture of whole cells on a terminal that shows pixels, in sixel or in
 // the graphics protocol: the screen's own pixels, 8 x 16 to a cell, each
@@ -25,11 +38,10 @@ namespace wavesynth {
 // image over it, sent row by row through zlib; once they grow many, one whole image replaces
 // them all. The terminal is asked not to answer (q=2). Where the cell size
 // is not known, the terminal scales each image to its cells.
-class PicturePainter {
+class PictureEncoder {
 public:
-    explicit PicturePainter(PictureProtocol protocol, CellSize cell = {});
+    explicit PictureEncoder(PictureProtocol protocol, CellSize cell = {});
 
-    PictureProtocol protocol() const { return protocol_; }
     CellSize cellSize() const { return cell_; }
     // The cell size changed: the next paint sends everything.
     void setCellSize(CellSize cell);
@@ -42,9 +54,6 @@ public:
     // terminal keeps them apart from its text (the graphics protocol); a
     // sixel picture goes with the text written over it.
     void remove(std::string& out);
-    // The terminal lost what it showed (a cleared screen): the next paint
-    // sends everything.
-    void forget() { showing_ = false; }
 
 private:
     struct CellRect {

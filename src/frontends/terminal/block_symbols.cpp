@@ -1,4 +1,4 @@
-#include "frontends/terminal/terminal_picture.hpp"
+#include "frontends/terminal/block_symbols.hpp"
 
 #include <algorithm>
 #include <array>

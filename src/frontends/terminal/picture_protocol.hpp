@@ -1,27 +1,17 @@
 #pragma once
 
-// How the terminal shows the graphics screen: in block symbols, which every
-// terminal can show, or as a picture in one of the two protocols for pixels
-// that terminals have. Which one is found by asking the terminal; the
-// environment can choose instead. Nothing here reads or writes a terminal.
+// Which way the terminal shows the graphics screen (PictureProtocol): found
+// by asking the terminal what it has, or chosen by the environment instead.
+// Nothing here reads or writes a terminal.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "frontends/terminal/picture_encoder.hpp"
 #include "frontends/terminal/terminal_keys.hpp"
 
 namespace wavesynth {
-
-enum class PictureProtocol { Symbols, Sixel, Kitty };
-
-// A cell's size in pixels; 0 where it is not known.
-struct CellSize {
-    int width = 0;
-    int height = 0;
-    bool known() const { return width > 0 && height > 0; }
-    friend bool operator==(const CellSize&, const CellSize&) = default;
-};
 
 // The largest width or height of a cell, in pixels, taken from a terminal:
 // beyond it a figure is not a cell's size. A picture of the screen is then
