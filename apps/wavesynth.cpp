@@ -137,7 +137,8 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
         window.fullscreen = options.fullscreen;
         window.required = options.frontend == Frontend::Window;
         window.wrapHost = wrapHost;
-        if (const std::optional<int> status = wavesynth::runInWindowOfModule(window)) return *status;
+        if (const std::optional<int> status = wavesynth::runInWindowOfModule(window))
+            return *status;
 #else
         if (options.frontend == Frontend::Window) return noFrontend("window");
 #endif

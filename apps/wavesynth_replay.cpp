@@ -16,9 +16,9 @@
 
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
-#include "pc/charset.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "model/run_state.hpp"
+#include "pc/charset.hpp"
 
 // Under the sanitizers the run ends normally, so that the leak check looks
 // at a replay that succeeded too.

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <variant>
 
+#include "frontends/headless/replay.hpp"
 #include "model/run_state.hpp"
 #include "pc/key_script.hpp"
-#include "frontends/headless/replay.hpp"
 
 namespace wavesynth::bench {
 namespace {

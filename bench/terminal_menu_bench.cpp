@@ -52,8 +52,8 @@ void typedCharacter(benchmark::State& loop, PictureProtocol protocol) {
         *surface = *menu;
         bytes += screen->update(*surface, CursorShape::Overwrite).size();
     }
-    loop.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes) / 2,
-                                                benchmark::Counter::kAvgIterations);
+    loop.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes) / 2, benchmark::Counter::kAvgIterations);
 }
 
 // Each iteration goes from the menu to the graph drawn again ("Hit any
@@ -71,12 +71,11 @@ void redraw(benchmark::State& loop, PictureProtocol protocol) {
         *surface = *menu;
         bytes += screen->update(*surface, CursorShape::Overwrite).size();
     }
-    loop.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes) / 2,
-                                                benchmark::Counter::kAvgIterations);
+    loop.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes) / 2, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK_CAPTURE(typedCharacter, symbols, PictureProtocol::Symbols)
-    ->Name("terminalTyped/symbols");
+BENCHMARK_CAPTURE(typedCharacter, symbols, PictureProtocol::Symbols)->Name("terminalTyped/symbols");
 BENCHMARK_CAPTURE(typedCharacter, sixel, PictureProtocol::Sixel)->Name("terminalTyped/sixel");
 BENCHMARK_CAPTURE(typedCharacter, kitty, PictureProtocol::Kitty)->Name("terminalTyped/kitty");
 BENCHMARK_CAPTURE(redraw, symbols, PictureProtocol::Symbols)->Name("terminalRedraw/symbols");

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "finding.hpp"
 #include "dialogue/reply.hpp"
+#include "finding.hpp"
 #include "model/fault.hpp"
 #include "number_text_check.hpp"
 

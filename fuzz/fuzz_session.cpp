@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "fuzzed_keys.hpp"
 #include "finding.hpp"
+#include "frontends/headless/replay.hpp"
+#include "fuzzed_keys.hpp"
 #include "model/fault.hpp"
 #include "model/run_state.hpp"
-#include "frontends/headless/replay.hpp"
 #include "plot/display_surface.hpp"
 
 namespace {

@@ -69,8 +69,7 @@ Decimal roundedToSeven(Single value) {
     // decides (a single has at most 112 significant digits).
     char near[40];
     std::snprintf(near, sizeof near, "%.9e", magnitude);
-    const bool nearHalf =
-        (near[8] == '5' && near[9] == '0') || (near[8] == '4' && near[9] == '9');
+    const bool nearHalf = (near[8] == '5' && near[9] == '0') || (near[8] == '4' && near[9] == '9');
     if (!nearHalf) {
         char rounded[40];
         std::snprintf(rounded, sizeof rounded, "%.6e", magnitude);

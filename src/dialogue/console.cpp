@@ -99,7 +99,8 @@ public:
         : console_(console), surface_(surface), start_(surface.cursor()) {}
 
     void show(const std::string& text) {
-        while (cells_.size() < text.size()) layOutCell(static_cast<std::uint8_t>(text[cells_.size()]));
+        while (cells_.size() < text.size())
+            layOutCell(static_cast<std::uint8_t>(text[cells_.size()]));
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             const char wanted = i < text.size() ? text[i] : ' ';
             if (shown_[i] == wanted) continue;
@@ -121,7 +122,8 @@ public:
 
 private:
     void layOutCell(std::uint8_t code) {
-        surface_.moveCursor(cells_.empty() ? start_ : TextCursor{cells_.back().row, cells_.back().column + 1});
+        surface_.moveCursor(
+            cells_.empty() ? start_ : TextCursor{cells_.back().row, cells_.back().column + 1});
         const int scrollsBefore = console_.scrollCount();
         console_.writeCharacter(code);
         for (int s = scrollsBefore; s < console_.scrollCount(); ++s) followScroll();

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/host.hpp"
 #include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
 #include "model/numbers.hpp"
-#include "dialogue/host.hpp"
 #include "plot/display_surface.hpp"
 
 namespace wavesynth {

@@ -38,12 +38,8 @@ LineEditor::Outcome LineEditor::applyCharacter(std::uint8_t code) {
         return type(std::string_view(&c, 1));
     }
     switch (code) {
-    case ctrl::carriageReturn:
-        insert_ = false;
-        return Outcome::Enter;
-    case ctrl::c:
-        insert_ = false;
-        return Outcome::Break;
+    case ctrl::carriageReturn: insert_ = false; return Outcome::Enter;
+    case ctrl::c: insert_ = false; return Outcome::Break;
     case ctrl::backspace:
         if (position_ > 0) {
             text_.erase(--position_, 1);
@@ -78,12 +74,8 @@ LineEditor::Outcome LineEditor::applyCharacter(std::uint8_t code) {
         wordRight();
         insert_ = false;
         return Outcome::Edited;
-    case ctrl::r:
-        insert_ = !insert_;
-        return Outcome::Edited;
-    case ctrl::enter:
-        insert_ = false;
-        return Outcome::Ignored;
+    case ctrl::r: insert_ = !insert_; return Outcome::Edited;
+    case ctrl::enter: insert_ = false; return Outcome::Ignored;
     case ctrl::t: return Outcome::Ignored;
     case ctrl::g:
     case ctrl::l: return Outcome::Refused;

@@ -16,11 +16,11 @@ public:
     static constexpr std::size_t maxLength = 255;
 
     enum class Outcome {
-        Edited,    // the key was taken (the text may or may not have changed)
-        Refused,   // the key is refused with the console bell; nothing changed
-        Ignored,   // the key does nothing, without the bell
-        Enter,     // the reply is complete
-        Break,     // Ctrl+C or Ctrl+Break: the program stops
+        Edited,   // the key was taken (the text may or may not have changed)
+        Refused,  // the key is refused with the console bell; nothing changed
+        Ignored,  // the key does nothing, without the bell
+        Enter,    // the reply is complete
+        Break,    // Ctrl+C or Ctrl+Break: the program stops
     };
 
     Outcome apply(Key key);

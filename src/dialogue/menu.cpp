@@ -1,8 +1,8 @@
 #include "dialogue/menu.hpp"
 
 #include "dialogue/console.hpp"
-#include "model/synthesis.hpp"
 #include "dialogue/wave_entry_form.hpp"
+#include "model/synthesis.hpp"
 
 namespace wavesynth {
 
@@ -58,7 +58,8 @@ void modifyWave(Console& console, RunState& state) {
 }  // namespace
 
 void runMenuCommand(Console& console, RunState& state) {
-    state.menuReply = console.letterReply("A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>");
+    state.menuReply =
+        console.letterReply("A)dd D)elete M)odify R)ecords C)ycles L)ines Q)UIT <redraw>");
     const std::string& reply = state.menuReply;
     if (reply == "L") {
         state.traceChoice =

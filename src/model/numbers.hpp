@@ -209,9 +209,7 @@ inline std::int32_t toInt32(Extended value) {
 
 // A row or sample number computed from a single: nearest integer, ties to
 // even (2.5 selects row 2, 3.5 row 4).
-inline int rowNumber(Single value) {
-    return static_cast<int>(toInt32(extend(value)));
-}
+inline int rowNumber(Single value) { return static_cast<int>(toInt32(extend(value))); }
 
 // The step of a counting loop: the counter is a single like every number.
 inline Single nextCount(Single counter, Single step = 1) {

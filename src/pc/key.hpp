@@ -64,7 +64,7 @@ constexpr bool typesAsCharacter(std::uint8_t code) {
 // Second bytes of the PC extended key codes that the program gives a meaning.
 namespace scan {
 inline constexpr std::uint8_t shiftTab = 15;
-inline constexpr std::uint8_t f1 = 59;   // F1-F10: 59-68
+inline constexpr std::uint8_t f1 = 59;  // F1-F10: 59-68
 inline constexpr std::uint8_t f10 = 68;
 inline constexpr std::uint8_t home = 71;
 inline constexpr std::uint8_t up = 72;

@@ -79,8 +79,9 @@ NameResult resolveName(std::string_view name) {
             }
         }
         if (!flag) break;
-        if (*flag) return NameFault{"modifier " + std::string(prefix.substr(0, prefix.size() - 1)) +
-                                    " given twice in" + quoted(name)};
+        if (*flag)
+            return NameFault{"modifier " + std::string(prefix.substr(0, prefix.size() - 1)) +
+                             " given twice in" + quoted(name)};
         *flag = true;
         key.remove_prefix(prefix.size());
     }
@@ -184,8 +185,7 @@ private:
         if (const auto star = name.rfind('*'); star != std::string_view::npos && star > 0) {
             const auto repeat = parseNumber(name.substr(star + 1), 1, maxKeyRepeat);
             if (!repeat) {
-                return fail("the count after '*' must be from 1 to " +
-                                std::to_string(maxKeyRepeat),
+                return fail("the count after '*' must be from 1 to " + std::to_string(maxKeyRepeat),
                             column_);
             }
             count = *repeat;

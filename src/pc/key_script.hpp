@@ -42,11 +42,11 @@ KeyScriptResult parseKeyScript(std::string_view utf8Text);
 std::variant<std::vector<Key>, std::string> keysOrRefusal(std::string_view utf8Text,
                                                           std::string_view shownName);
 
-// The text a key script uses for `count` presses of `key` ({Name}, {Name*N}, a plain character, or {Chr N}); parsing it gives back exactly those presses.
-// A line break stands for Enter; a run is written as {Name*N} where that is
-// shorter than the presses one by one, in pieces of at most maxKeyRepeat.
-// Every key a PC keyboard gives has a text; a key no script can name (a
-// character of code 0, an extended code of no key) gives an empty text.
+// The text a key script uses for `count` presses of `key` ({Name}, {Name*N}, a plain character, or
+// {Chr N}); parsing it gives back exactly those presses. A line break stands for Enter; a run is
+// written as {Name*N} where that is shorter than the presses one by one, in pieces of at most
+// maxKeyRepeat. Every key a PC keyboard gives has a text; a key no script can name (a character of
+// code 0, an extended code of no key) gives an empty text.
 std::string keyScriptText(Key key, std::uint32_t count = 1);
 // A whole script for the keys, runs of one key written as {Name*N} (where that is
 // shorter than the presses one by one).

@@ -147,12 +147,14 @@ void DisplaySurface::scrollTextArea() {
     const int lastScrolling = rows() - 1;
     if (mode_ == ScreenMode::Text) {
         auto* cells = cells_.data();
-        std::memmove(cells, cells + columns, static_cast<std::size_t>((lastScrolling - 1) * columns));
+        std::memmove(cells, cells + columns,
+                     static_cast<std::size_t>((lastScrolling - 1) * columns));
         std::fill_n(cells + (lastScrolling - 1) * columns, columns, blank);
     } else {
         constexpr std::size_t rowBytes = static_cast<std::size_t>(cellHeight) * width;
         auto* pixels = raster_.data();
-        std::memmove(pixels, pixels + rowBytes, static_cast<std::size_t>(lastScrolling - 1) * rowBytes);
+        std::memmove(pixels, pixels + rowBytes,
+                     static_cast<std::size_t>(lastScrolling - 1) * rowBytes);
         std::fill_n(pixels + static_cast<std::size_t>(lastScrolling - 1) * rowBytes, rowBytes,
                     colour::black);
     }

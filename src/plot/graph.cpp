@@ -16,9 +16,9 @@ namespace {
 // are widened by one unit each way, in double precision so that they stay
 // apart for any 32-bit value, and the flat trace runs across the middle.
 struct VerticalWindow {
-    double top;         // the window's bounds
+    double top;  // the window's bounds
     double bottom;
-    double gridTop;     // the grid lines' ends
+    double gridTop;  // the grid lines' ends
     double gridBottom;
     std::int32_t height;  // the distance the trace's thickness is measured by
 };

@@ -46,15 +46,15 @@ PixelPoint moveOntoEdge(PixelPoint p, unsigned code, PixelPoint other, ClipRect 
         return {edge, static_cast<std::int64_t>(y)};
     }
     const std::int64_t edge = (code & above) ? clip.top : clip.bottom;
-    const Wide x = Wide{p.x} + roundedQuotient((Wide{other.x} - p.x) * (Wide{edge} - p.y),
-                                               Wide{other.y} - p.y);
+    const Wide x = Wide{p.x} +
+                   roundedQuotient((Wide{other.x} - p.x) * (Wide{edge} - p.y), Wide{other.y} - p.y);
     return {static_cast<std::int64_t>(x), edge};
 }
 
 }  // namespace
 
 std::optional<std::pair<PixelPoint, PixelPoint>> clipLine(PixelPoint from, PixelPoint to,
-                                                           ClipRect clip) {
+                                                          ClipRect clip) {
     PixelPoint a = from;
     PixelPoint b = to;
     // Each pass puts one point on an edge it was outside of; four edges for

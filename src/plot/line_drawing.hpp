@@ -47,7 +47,7 @@ struct ClipRect {
 // given, unless the first point lay inside and the second had to be moved,
 // in which case the two points changed places.
 std::optional<std::pair<PixelPoint, PixelPoint>> clipLine(PixelPoint from, PixelPoint to,
-                                                           ClipRect clip);
+                                                          ClipRect clip);
 
 // Paints the clipped line on a raster of the given row stride, one style bit
 // per pixel in stepping order from bit 15. A 1 paints the colour, a 0 leaves

@@ -54,10 +54,9 @@ bool anyWhite(const std::uint8_t* cell) {
 
 std::optional<std::uint8_t> cellCharacter(const DisplaySurface& surface, int row, int column) {
     static_assert(DisplaySurface::cellWidth == 8);
-    const std::uint8_t* cell =
-        &surface.raster()[static_cast<std::size_t>((row - 1) * DisplaySurface::cellHeight *
-                                                       DisplaySurface::width +
-                                                   (column - 1) * DisplaySurface::cellWidth)];
+    const std::uint8_t* cell = &surface.raster()[static_cast<std::size_t>(
+        (row - 1) * DisplaySurface::cellHeight * DisplaySurface::width +
+        (column - 1) * DisplaySurface::cellWidth)];
     // Most cells of a graph show no white at all.
     if (!anyWhite(cell)) return std::uint8_t{' '};
     Glyph ink{};

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/screen_picture.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "plot/screen_picture.hpp"
 #include "support/fault.hpp"
 #include "support/screen_rows.hpp"
 #include "support/session.hpp"
@@ -41,10 +41,10 @@ TEST_F(ConsoleTest, FitsAnItemOrStartsItOnTheNextRow) {
         std::string_view text;
         TextCursor after;
     } cases[] = {
-        {78, " 20 ", {6, 5}},    // 4 characters do not fit in 3: next row, columns 1-4
-        {77, " 20 ", {5, 81}},   // fit exactly, leaving the wrap pending
+        {78, " 20 ", {6, 5}},   // 4 characters do not fit in 3: next row, columns 1-4
+        {77, " 20 ", {5, 81}},  // fit exactly, leaving the wrap pending
         {1, std::string_view(""), {5, 1}},
-        {81, "", {5, 81}},       // an empty string always fits
+        {81, "", {5, 81}},  // an empty string always fits
         {81, "x", {6, 2}},
     };
     for (const auto& c : cases) {
@@ -108,7 +108,8 @@ TEST_F(ConsoleTest, TextScreenScrollsRowsOneTo24) {
 
 TEST_F(ConsoleTest, BeepStartsATone) {
     console_.beep(2048, 0.5F);
-    EXPECT_EQ(testing::eventsJson(host_.events()), R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
+    EXPECT_EQ(testing::eventsJson(host_.events()),
+              R"([{"type":"tone","frequency":2048,"ticks":0.5}])");
     EXPECT_FAULT(console_.beep(2048, -1), FaultKind::IllegalFunctionCall);
 }
 
@@ -140,8 +141,8 @@ TEST_F(ReplyTest, RedoFromStartAsksAgain) {
     const std::string text = screenText(surface_);
     EXPECT_EQ(text.substr(0, 81 * 4),
               "HOW MANY RECS (600 Max.) <120>1,2" + std::string(47, ' ') + "\n" +
-                  std::string(80, ' ') + "\n" + "Redo from start" + std::string(65, ' ') +
-                  "\n" + "HOW MANY RECS (600 Max.) <120>" + std::string(50, ' ') + "\n");
+                  std::string(80, ' ') + "\n" + "Redo from start" + std::string(65, ' ') + "\n" +
+                  "HOW MANY RECS (600 Max.) <120>" + std::string(50, ' ') + "\n");
     EXPECT_EQ(surface_.cursor(), (TextCursor{5, 1}));
 }
 
@@ -149,7 +150,7 @@ TEST_F(ReplyTest, NumericAndLetterReplies) {
     const struct {
         const char* script;
         Single value;
-    } numeric[] = {{"\n", 120}, {"0\n", 120}, {"abc\n", 120}, {"-0\n", 120},
+    } numeric[] = {{"\n", 120},      {"0\n", 120},    {"abc\n", 120},   {"-0\n", 120},
                    {"1E-50\n", 120}, {"0.5\n", 0.5F}, {"\"1,2\"\n", 1}, {"-7\n", -7}};
     for (const auto& c : numeric) {
         host_ = std::make_unique<ScriptHost>(keys(c.script));

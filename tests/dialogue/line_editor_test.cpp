@@ -129,8 +129,7 @@ protected:
         surface_.moveCursor(from);
         try {
             reply_ = console_->readReply("");
-        } catch (const RunAborted&) {
-        }
+        } catch (const RunAborted&) {}
     }
     std::string row(int number) const { return testing::screenRow(surface_, number); }
     static std::string padded(std::string text) {
@@ -183,7 +182,8 @@ TEST_F(ReplyScreen, AReplyPastTheBottomScrolls) {
 }
 
 TEST_F(ReplyScreen, BreakWritesItsWordAndDiscardsTheTypeAhead) {
-    auto s = testing::runSession("60{Home}{Ins}1\nabc{Left}{Left}{Del}{Backspace}2\n{Tab}7{Ctrl+C}\n");
+    auto s =
+        testing::runSession("60{Home}{Ins}1\nabc{Left}{Left}{Del}{Backspace}2\n{Tab}7{Ctrl+C}\n");
     ASSERT_TRUE(s->exited());
     EXPECT_EQ(*s->outcome.exitStatus, 0);
     EXPECT_EQ(s->row(3), "CYCLES <1>        7*Break*");

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "model/run_state.hpp"
 #include "dialogue/host.hpp"
+#include "model/run_state.hpp"
 #include "plot/display_surface.hpp"
 #include "support/session.hpp"
 
@@ -52,9 +52,8 @@ TEST(StartUp, EmptyRepliesGiveTheDefaults) {
     EXPECT_EQ(s.parameters.recordCount, 120);
     EXPECT_EQ(s.parameters.waveCount, 3);
     EXPECT_EQ(s.parameters.cycleCount, 1);
-    const WaveEntry expected[] = {{1, 1, 0, WaveKind::Sine},
-                                  {2, 0.707F, 0, WaveKind::Sine},
-                                  {3, 0.577F, 0, WaveKind::Sine}};
+    const WaveEntry expected[] = {
+        {1, 1, 0, WaveKind::Sine}, {2, 0.707F, 0, WaveKind::Sine}, {3, 0.577F, 0, WaveKind::Sine}};
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(s.table.row(row).harmonicNumber, expected[row - 1].harmonicNumber);
         EXPECT_EQ(s.table.row(row).amplitude, expected[row - 1].amplitude);
@@ -84,7 +83,8 @@ TEST(Faults, ReportEndsTheRunAfterOneKey) {
     EXPECT_EQ(session->row(4), "Hit any key to return to system");
     EXPECT_EQ(session->surface.cursor(), (TextCursor{4, 32}));
     EXPECT_EQ(session->outcome.keysLeft, 9U);
-    EXPECT_EQ(testing::eventsJson(session->outcome.events), R"([{"type":"fault","message":"Overflow"}])");
+    EXPECT_EQ(testing::eventsJson(session->outcome.events),
+              R"([{"type":"fault","message":"Overflow"}])");
 }
 
 // A keyboard that goes on delivering keys typed after the fault report's
@@ -175,7 +175,12 @@ TEST(MainLoop, AnExtendedKeyAtTheWaitEndsTheNextWaitAtOnce) {
 
 TEST(MainLoop, UnusualSessionsDrawWithoutAFault) {
     for (const char* script : {"\n0.4\n\n ", "1\n1\n\n\n\n\n\n ", "4\n1\n\n\n\n\n\n ",
-                               "-5\n\n" "\n" "\n\n\n\n" "\n\n\n\n" "\n\n\n\n" " "}) {
+                               "-5\n\n"
+                               "\n"
+                               "\n\n\n\n"
+                               "\n\n\n\n"
+                               "\n\n\n\n"
+                               " "}) {
         auto s = runSession(script);
         EXPECT_FALSE(s->exited()) << script;
         EXPECT_EQ(s->tones(), 1) << script;

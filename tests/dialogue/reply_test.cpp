@@ -35,9 +35,9 @@ TEST(ReplyValue, FaultsOnSuffixMismatchAndOverflow) {
         const char* text;
         FaultKind fault;
     } cases[] = {
-        {"2.5%", FaultKind::TypeMismatch},   {"70000%", FaultKind::TypeMismatch},
-        {"1E2%", FaultKind::TypeMismatch},   {"3000000000&", FaultKind::TypeMismatch},
-        {"1E999", FaultKind::Overflow},      {"&H100000000", FaultKind::Overflow},
+        {"2.5%", FaultKind::TypeMismatch}, {"70000%", FaultKind::TypeMismatch},
+        {"1E2%", FaultKind::TypeMismatch}, {"3000000000&", FaultKind::TypeMismatch},
+        {"1E999", FaultKind::Overflow},    {"&H100000000", FaultKind::Overflow},
         {"-1e309", FaultKind::Overflow},
     };
     for (const auto& c : cases) {

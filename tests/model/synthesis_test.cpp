@@ -252,7 +252,7 @@ TEST(ComputeAutoRange, MovesTheBoundsOutByATenth) {
 
 TEST(ComputeAutoRange, FaultsBeyondThe32BitRange) {
     EXPECT_FAULT(rangeOf({3e9F}), FaultKind::Overflow);
-    EXPECT_FAULT(rangeOf({2e9F, -2e9F}), FaultKind::Overflow);  // the distance does not fit
+    EXPECT_FAULT(rangeOf({2e9F, -2e9F}), FaultKind::Overflow);   // the distance does not fit
     EXPECT_FAULT(rangeOf({2.1e9F, 1e9F}), FaultKind::Overflow);  // the moved bound does not fit
 }
 

@@ -14,12 +14,11 @@ TEST(PcCharset, KnownCharacters) {
         std::uint8_t code;
         char32_t unicode;
     } cases[] = {
-        {0x00, U' '},      {0x01, U'☺'}, {0x02, U'☻'}, {0x07, U'•'},  {0x0D, U'♪'},
-        {0x14, U'¶'},      {0x15, U'§'}, {0x1B, U'←'}, {0x1F, U'▼'},  {0x20, U' '},
-        {0x41, U'A'},      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'},  {0x9E, U'₧'},
-        {0xB0, U'░'},      {0xC5, U'┼'}, {0xDB, U'█'}, {0xE0, U'α'},  {0xE1, U'ß'},
-        {0xE6, U'µ'},      {0xEE, U'ε'}, {0xF9, U'∙'}, {0xFA, U'·'},  {0xFE, U'■'},
-        {0xFF, U'\u00A0'},
+        {0x00, U' '}, {0x01, U'☺'},      {0x02, U'☻'}, {0x07, U'•'}, {0x0D, U'♪'}, {0x14, U'¶'},
+        {0x15, U'§'}, {0x1B, U'←'},      {0x1F, U'▼'}, {0x20, U' '}, {0x41, U'A'}, {0x7E, U'~'},
+        {0x7F, U'⌂'}, {0x80, U'Ç'},      {0x9E, U'₧'}, {0xB0, U'░'}, {0xC5, U'┼'}, {0xDB, U'█'},
+        {0xE0, U'α'}, {0xE1, U'ß'},      {0xE6, U'µ'}, {0xEE, U'ε'}, {0xF9, U'∙'}, {0xFA, U'·'},
+        {0xFE, U'■'}, {0xFF, U'\u00A0'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(unicodeOf(c.code), c.unicode) << "code " << int{c.code};
@@ -38,8 +37,8 @@ TEST(PcCharset, CharactersWithoutACode) {
     // The blank of code 0 reads back as 32, and the plain control characters
     // are not their pictures.
     EXPECT_EQ(pcCodeOf(U' '), std::optional<std::uint8_t>{32});
-    for (char32_t c : {U'\0', U'\x01', U'\t', U'\n', U'\x1F', U'\x7F', U'\x80', U'©',
-                       U'\uFFFD', U'\U0001F600', char32_t{0x110000}}) {
+    for (char32_t c : {U'\0', U'\x01', U'\t', U'\n', U'\x1F', U'\x7F', U'\x80', U'©', U'\uFFFD',
+                       U'\U0001F600', char32_t{0x110000}}) {
         EXPECT_EQ(pcCodeOf(c), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(c);
     }
 }
@@ -70,8 +69,8 @@ TEST(Utf8, EncodesWhatIsNoCharacterAsReplacement) {
 }
 
 TEST(Utf8, DecodesWhatItEncodes) {
-    for (char32_t c : {U'\0', U'A', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000',
-                       U'\uFFFF', U'\U00010000', U'\U0010FFFF'}) {
+    for (char32_t c : {U'\0', U'A', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000', U'\uFFFF',
+                       U'\U00010000', U'\U0010FFFF'}) {
         const std::string text = utf8(c) + "x";
         const Utf8Character decoded = decodeUtf8(text);
         EXPECT_TRUE(decoded.valid) << std::hex << static_cast<unsigned>(c);

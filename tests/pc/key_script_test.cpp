@@ -13,15 +13,15 @@ namespace wavesynth {
 namespace {
 
 using testing::ch;
-using testing::ext;
 using testing::describe;
+using testing::ext;
 const Key brk = Key::ctrlBreak();
 const Key none = Key::noCode();
 
 std::string describe(const KeyScriptResult& result) {
     if (const auto* error = std::get_if<KeyScriptError>(&result)) {
-        return "error " + std::to_string(error->line) + ":" + std::to_string(error->column) +
-               ": " + error->message;
+        return "error " + std::to_string(error->line) + ":" + std::to_string(error->column) + ": " +
+               error->message;
     }
     return describe(std::get<std::vector<Key>>(result));
 }
@@ -93,62 +93,58 @@ TEST(KeyScript, EverySingleByte) {
 
 TEST(KeyScript, NamesAlone) {
     expectNames({
-        {"a", ch('a')},          {"A", ch('A')},         {"7", ch('7')},
-        {"#", ch('#')},          {"{", ch('{')},         {"*", ch('*')},
-        {" ", ch(' ')},          {"☺", ch(1)},           {"ß", ch(0xE1)},
-        {"Chr 1", ch(1)},        {"Chr 3", ch(3)},       {"Chr 8", ch(8)},
-        {"Chr 125", ch('}')},    {"Chr 255", ch(255)},   {"Enter", ch(13)},
-        {"Esc", ch(27)},         {"Tab", ch(9)},         {"Backspace", ch(8)},
-        {"Space", ch(32)},       {"Ins", ext(82)},       {"Del", ext(83)},
-        {"Home", ext(71)},       {"End", ext(79)},       {"PgUp", ext(73)},
-        {"PgDn", ext(81)},       {"Up", ext(72)},        {"Down", ext(80)},
-        {"Left", ext(75)},       {"Right", ext(77)},     {"F1", ext(59)},
-        {"F2", ext(60)},         {"F10", ext(68)},       {"F11", ext(133)},
-        {"F12", ext(134)},       {"Ctrl+Break", brk},    {"PrtSc", none},
-        {"Ctrl+PrtSc", ext(114)}, {"Shift", none},       {"Ctrl", none},
-        {"Alt", none},
+        {"a", ch('a')},           {"A", ch('A')},       {"7", ch('7')},      {"#", ch('#')},
+        {"{", ch('{')},           {"*", ch('*')},       {" ", ch(' ')},      {"☺", ch(1)},
+        {"ß", ch(0xE1)},          {"Chr 1", ch(1)},     {"Chr 3", ch(3)},    {"Chr 8", ch(8)},
+        {"Chr 125", ch('}')},     {"Chr 255", ch(255)}, {"Enter", ch(13)},   {"Esc", ch(27)},
+        {"Tab", ch(9)},           {"Backspace", ch(8)}, {"Space", ch(32)},   {"Ins", ext(82)},
+        {"Del", ext(83)},         {"Home", ext(71)},    {"End", ext(79)},    {"PgUp", ext(73)},
+        {"PgDn", ext(81)},        {"Up", ext(72)},      {"Down", ext(80)},   {"Left", ext(75)},
+        {"Right", ext(77)},       {"F1", ext(59)},      {"F2", ext(60)},     {"F10", ext(68)},
+        {"F11", ext(133)},        {"F12", ext(134)},    {"Ctrl+Break", brk}, {"PrtSc", none},
+        {"Ctrl+PrtSc", ext(114)}, {"Shift", none},      {"Ctrl", none},      {"Alt", none},
     });
 }
 
 TEST(KeyScript, ModifiersOnTypingKeys) {
     expectNames({
-        {"Shift+a", ch('A')},      {"Shift+Z", ch('Z')},      {"Ctrl+A", ch(1)},
-        {"Ctrl+c", ch(3)},         {"Ctrl+C", ch(3)},         {"Ctrl+H", ch(8)},
-        {"Ctrl+I", ch(9)},         {"Ctrl+J", ch(10)},        {"Ctrl+M", ch(13)},
-        {"Ctrl+z", ch(26)},        {"Shift+Ctrl+c", ch(3)},   {"Ctrl+Shift+c", ch(3)},
-        {"Alt+Q", ext(16)},        {"Alt+p", ext(25)},        {"Alt+A", ext(30)},
-        {"Alt+L", ext(38)},        {"Alt+Z", ext(44)},        {"Alt+x", ext(45)},
-        {"Alt+M", ext(50)},        {"Shift+Alt+x", ext(45)},  {"Alt+Shift+X", ext(45)},
-        {"Shift+1", ch('!')},      {"Shift+2", ch('@')},      {"Shift+3", ch('#')},
-        {"Shift+4", ch('$')},      {"Shift+5", ch('%')},      {"Shift+6", ch('^')},
-        {"Shift+7", ch('&')},      {"Shift+8", ch('*')},      {"Shift+9", ch('(')},
-        {"Shift+0", ch(')')},      {"Shift+-", ch('_')},      {"Shift+=", ch('+')},
-        {"Ctrl+2", ext(3)},        {"Ctrl+6", ch(30)},        {"Ctrl+-", ch(31)},
-        {"Ctrl+1", none},          {"Ctrl+=", none},          {"Alt+1", ext(120)},
-        {"Alt+9", ext(128)},       {"Alt+0", ext(129)},       {"Alt+-", ext(130)},
-        {"Alt+=", ext(131)},       {"Shift+Alt+0", ext(129)},
+        {"Shift+a", ch('A')}, {"Shift+Z", ch('Z')},      {"Ctrl+A", ch(1)},
+        {"Ctrl+c", ch(3)},    {"Ctrl+C", ch(3)},         {"Ctrl+H", ch(8)},
+        {"Ctrl+I", ch(9)},    {"Ctrl+J", ch(10)},        {"Ctrl+M", ch(13)},
+        {"Ctrl+z", ch(26)},   {"Shift+Ctrl+c", ch(3)},   {"Ctrl+Shift+c", ch(3)},
+        {"Alt+Q", ext(16)},   {"Alt+p", ext(25)},        {"Alt+A", ext(30)},
+        {"Alt+L", ext(38)},   {"Alt+Z", ext(44)},        {"Alt+x", ext(45)},
+        {"Alt+M", ext(50)},   {"Shift+Alt+x", ext(45)},  {"Alt+Shift+X", ext(45)},
+        {"Shift+1", ch('!')}, {"Shift+2", ch('@')},      {"Shift+3", ch('#')},
+        {"Shift+4", ch('$')}, {"Shift+5", ch('%')},      {"Shift+6", ch('^')},
+        {"Shift+7", ch('&')}, {"Shift+8", ch('*')},      {"Shift+9", ch('(')},
+        {"Shift+0", ch(')')}, {"Shift+-", ch('_')},      {"Shift+=", ch('+')},
+        {"Ctrl+2", ext(3)},   {"Ctrl+6", ch(30)},        {"Ctrl+-", ch(31)},
+        {"Ctrl+1", none},     {"Ctrl+=", none},          {"Alt+1", ext(120)},
+        {"Alt+9", ext(128)},  {"Alt+0", ext(129)},       {"Alt+-", ext(130)},
+        {"Alt+=", ext(131)},  {"Shift+Alt+0", ext(129)},
     });
 }
 
 TEST(KeyScript, ModifiersOnNamedKeys) {
     expectNames({
-        {"Shift+Enter", ch(13)},    {"Ctrl+Enter", ch(10)},     {"Alt+Enter", ext(28)},
-        {"Shift+Tab", ext(15)},     {"Ctrl+Tab", ext(148)},     {"Alt+Tab", ext(165)},
-        {"Shift+Backspace", ch(8)}, {"Ctrl+Backspace", ch(127)}, {"Alt+Backspace", ext(14)},
-        {"Shift+Esc", ch(27)},      {"Ctrl+Esc", ch(27)},       {"Alt+Esc", ext(1)},
-        {"Shift+Space", ch(32)},    {"Ctrl+Space", ch(32)},     {"Alt+Space", ch(32)},
-        {"Shift+Left", ext(75)},    {"Shift+Del", ext(83)},     {"Shift+PgDn", ext(81)},
-        {"Ctrl+Home", ext(119)},    {"Ctrl+End", ext(117)},     {"Ctrl+PgUp", ext(132)},
-        {"Ctrl+PgDn", ext(118)},    {"Ctrl+Left", ext(115)},    {"Ctrl+Right", ext(116)},
-        {"Ctrl+Up", ext(141)},      {"Ctrl+Down", ext(145)},    {"Ctrl+Ins", ext(146)},
-        {"Ctrl+Del", ext(147)},     {"Alt+Home", ext(151)},     {"Alt+Up", ext(152)},
-        {"Alt+PgUp", ext(153)},     {"Alt+Left", ext(155)},     {"Alt+Right", ext(157)},
-        {"Alt+End", ext(159)},      {"Alt+Down", ext(160)},     {"Alt+PgDn", ext(161)},
-        {"Alt+Ins", ext(162)},      {"Alt+Del", ext(163)},      {"Shift+F1", ext(84)},
-        {"Shift+F10", ext(93)},     {"Ctrl+F1", ext(94)},       {"Ctrl+F10", ext(103)},
-        {"Alt+F1", ext(104)},       {"Alt+F10", ext(113)},      {"Shift+F11", ext(135)},
-        {"Shift+F12", ext(136)},    {"Ctrl+F11", ext(137)},     {"Ctrl+F12", ext(138)},
-        {"Alt+F11", ext(139)},      {"Alt+F12", ext(140)},      {"Shift+Ctrl+F5", ext(98)},
+        {"Shift+Enter", ch(13)},     {"Ctrl+Enter", ch(10)},      {"Alt+Enter", ext(28)},
+        {"Shift+Tab", ext(15)},      {"Ctrl+Tab", ext(148)},      {"Alt+Tab", ext(165)},
+        {"Shift+Backspace", ch(8)},  {"Ctrl+Backspace", ch(127)}, {"Alt+Backspace", ext(14)},
+        {"Shift+Esc", ch(27)},       {"Ctrl+Esc", ch(27)},        {"Alt+Esc", ext(1)},
+        {"Shift+Space", ch(32)},     {"Ctrl+Space", ch(32)},      {"Alt+Space", ch(32)},
+        {"Shift+Left", ext(75)},     {"Shift+Del", ext(83)},      {"Shift+PgDn", ext(81)},
+        {"Ctrl+Home", ext(119)},     {"Ctrl+End", ext(117)},      {"Ctrl+PgUp", ext(132)},
+        {"Ctrl+PgDn", ext(118)},     {"Ctrl+Left", ext(115)},     {"Ctrl+Right", ext(116)},
+        {"Ctrl+Up", ext(141)},       {"Ctrl+Down", ext(145)},     {"Ctrl+Ins", ext(146)},
+        {"Ctrl+Del", ext(147)},      {"Alt+Home", ext(151)},      {"Alt+Up", ext(152)},
+        {"Alt+PgUp", ext(153)},      {"Alt+Left", ext(155)},      {"Alt+Right", ext(157)},
+        {"Alt+End", ext(159)},       {"Alt+Down", ext(160)},      {"Alt+PgDn", ext(161)},
+        {"Alt+Ins", ext(162)},       {"Alt+Del", ext(163)},       {"Shift+F1", ext(84)},
+        {"Shift+F10", ext(93)},      {"Ctrl+F1", ext(94)},        {"Ctrl+F10", ext(103)},
+        {"Alt+F1", ext(104)},        {"Alt+F10", ext(113)},       {"Shift+F11", ext(135)},
+        {"Shift+F12", ext(136)},     {"Ctrl+F11", ext(137)},      {"Ctrl+F12", ext(138)},
+        {"Alt+F11", ext(139)},       {"Alt+F12", ext(140)},       {"Shift+Ctrl+F5", ext(98)},
         {"Alt+Shift+F12", ext(140)}, {"Shift+Ctrl+Up", ext(141)},
     });
 }
@@ -335,7 +331,8 @@ std::set<std::string> keyboardKeys() {
     for (int code = 1; code < 256; ++code) keys.insert(describe({ch(code)}));
     for (int k = 0; k < pcKeyCount; ++k) {
         for (int held = 0; held < 8; ++held) {
-            const Modifiers m{.shift = (held & 1) != 0, .ctrl = (held & 2) != 0, .alt = (held & 4) != 0};
+            const Modifiers m{
+                .shift = (held & 1) != 0, .ctrl = (held & 2) != 0, .alt = (held & 4) != 0};
             keys.insert(describe({keyCode(static_cast<PcKey>(k), m)}));
         }
     }
@@ -378,7 +375,8 @@ TEST(KeyScriptText, AWholeScriptParsesBackToItsKeys) {
         return k;
     }();
     const std::string script = keyScriptText(keys);
-    const std::string_view start = "90{Left*2}{Ins}1\n\n\n{Ctrl+Break}{F1}{Shift}{Alt+X}ab{Chr 125}";
+    const std::string_view start =
+        "90{Left*2}{Ins}1\n\n\n{Ctrl+Break}{F1}{Shift}{Alt+X}ab{Chr 125}";
     EXPECT_EQ(script.substr(0, start.size()), start);
     EXPECT_EQ(describe(parseKeyScript(script)), describe(keys));
 }
@@ -391,8 +389,9 @@ TEST(KeysOrRefusal, RefusesWithTheLineAndColumnOrTheLength) {
     EXPECT_EQ(std::get<std::vector<Key>>(good).size(), 2U);
     EXPECT_EQ(std::get<std::string>(keysOrRefusal("1\n2}3", "#keys")),
               "#keys:2:2: '}' outside a key name: write {Chr 125}");
-    EXPECT_EQ(std::get<std::string>(keysOrRefusal(std::string(maxScriptBytes + 1, 'a'), "big.keys")),
-              "big.keys: longer than 40000000 bytes, more than a key script can be");
+    EXPECT_EQ(
+        std::get<std::string>(keysOrRefusal(std::string(maxScriptBytes + 1, 'a'), "big.keys")),
+        "big.keys: longer than 40000000 bytes, more than a key script can be");
 }
 
 }  // namespace

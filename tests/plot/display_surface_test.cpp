@@ -56,8 +56,8 @@ TEST_F(SurfaceTest, StepsLinesByTheQuarterPixelRule) {
         DisplaySurface s;
         s.setGraphicsMode();
         s.drawLine(c.from, c.to, 15, c.style);
-        EXPECT_EQ(painted(s), c.pixels) << c.from.x << ',' << c.from.y << " to " << c.to.x << ','
-                                        << c.to.y;
+        EXPECT_EQ(painted(s), c.pixels)
+            << c.from.x << ',' << c.from.y << " to " << c.to.x << ',' << c.to.y;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(SurfaceTest, ClipsToTheViewPort) {
         WorldPoint from, to;
         Pixels pixels;
     } cases[] = {
-        {{-5, -5}, {-2, 8}, {}},                      // both left: nothing
+        {{-5, -5}, {-2, 8}, {}},  // both left: nothing
         {{-5, 2}, {5, 2}, {{10, 12}, {11, 12}, {12, 12}, {13, 12}, {14, 12}, {15, 12}}},
         {{5, 2}, {15, 2}, {{15, 12}, {16, 12}, {17, 12}, {18, 12}, {19, 12}, {20, 12}}},
         {{3, -4}, {3, 1}, {{13, 10}, {13, 11}}},
@@ -113,8 +113,8 @@ TEST_F(SurfaceTest, ClipsToTheViewPort) {
         s.setGraphicsMode();
         s.setViewPort(10, 10, 20, 20);
         s.drawLine(c.from, c.to, 15, 0xFFFF);
-        EXPECT_EQ(painted(s), c.pixels) << c.from.x << ',' << c.from.y << " to " << c.to.x << ','
-                                        << c.to.y;
+        EXPECT_EQ(painted(s), c.pixels)
+            << c.from.x << ',' << c.from.y << " to " << c.to.x << ',' << c.to.y;
     }
     // The order after clipping decides where the pattern starts.
     DisplaySurface s;

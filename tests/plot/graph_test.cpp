@@ -1,5 +1,5 @@
-#include "dialogue/graph_screen.hpp"
 #include "plot/graph.hpp"
+#include "dialogue/graph_screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dialogue/console.hpp"
+#include "frontends/headless/script_host.hpp"
 #include "model/synthesis.hpp"
 #include "plot/screen_picture.hpp"
-#include "frontends/headless/script_host.hpp"
 #include "support/numbers.hpp"
 #include "support/screen_rows.hpp"
 
@@ -71,7 +71,7 @@ TEST_F(GraphTest, ScaleAndLabelStep) {
         Single records;
         Single step;
         Single xScale;
-    } cases[] = {{50, 5, 12}, {51, 10, 600.0F / 51}, {100, 10, 6}, {101, 20, 600.0F / 101},
+    } cases[] = {{50, 5, 12},  {51, 10, 600.0F / 51}, {100, 10, 6}, {101, 20, 600.0F / 101},
                  {120, 20, 5}, {600, 20, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(labelStep(c.records), c.step) << c.records;
@@ -222,8 +222,8 @@ TEST_F(GraphTest, FlatWavesDrawAcrossTheMiddle) {
 // values, and compute the row again where its inputs changed since: the
 // picture is the same as one drawn from no kept values at all.
 TEST_F(GraphTest, TracesTakeKeptValuesOnlyForTheSameInputs) {
-    const std::vector<WaveEntry> rows = {sine, {3, 0.577F, 0.5F, WaveKind::Cosine},
-                                         {5, 0.447F, -0.0F, WaveKind::Sine}};
+    const std::vector<WaveEntry> rows = {
+        sine, {3, 0.577F, 0.5F, WaveKind::Cosine}, {5, 0.447F, -0.0F, WaveKind::Sine}};
     const auto picture = [&](const std::function<void(RunState&)>& change) {
         draw(120, rows);
         change(state_);

@@ -10,9 +10,9 @@
 
 #include "frontends/headless/run_outcome.hpp"
 #include "model/run_state.hpp"
-#include "plot/screen_picture.hpp"
 #include "pc/key.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/screen_picture.hpp"
 
 namespace wavesynth::testing {
 

@@ -1,10 +1,10 @@
 // The fixtures of support/session.hpp (compiled with the tests).
 #include <gtest/gtest.h>
 
-#include "pc/key_script.hpp"
 #include "frontends/headless/replay.hpp"
-#include "support/screen_rows.hpp"
 #include "frontends/headless/state_json.hpp"
+#include "pc/key_script.hpp"
+#include "support/screen_rows.hpp"
 #include "support/session.hpp"
 
 namespace wavesynth::testing {

@@ -65,7 +65,8 @@ void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels
         for (int k = 0; k < count; ++k, ++y) {
             std::uint8_t* row = &rows[static_cast<std::size_t>(k) * rowBytes];
             row[0] = 0;
-            std::memcpy(row + 1, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+            std::memcpy(row + 1,
+                        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                         rowBytes - 1);
         }
         stream->next_in = rows.data();

@@ -61,7 +61,8 @@ IndexedImage readPng(const fs::path& path) {
     }
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    image.pixels.resize(static_cast<std::size_t>(image.width) *
+                        static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         png_read_row(png, &image.pixels[static_cast<std::size_t>(y * image.width)], nullptr);
     png_read_end(png, nullptr);

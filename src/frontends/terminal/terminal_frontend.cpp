@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,12 +55,12 @@ constexpr auto answerTimeout = std::chrono::milliseconds(200);
 void setUpPictures(TerminalSession& session, TerminalScreen& screen, TerminalHost& host,
                    const TerminalSize& size) {
     const auto requested = requestedPictures(environment("WAVESYNTH_GRAPHICS"));
-    const PictureQuestions questions = pictureQuestions(
-        requested, environment("TERM").value_or(""), environment("TMUX").has_value());
+    const PictureQuestions questions = pictureQuestions(requested, environment("TERM").value_or(""),
+                                                        environment("TMUX").has_value());
     const TerminalAnswers& answers = host.ask(questionBytes(questions), answerTimeout);
-    const CellSize cell = answers.cell.known()
-                              ? answers.cell
-                              : cellOfArea(size.pixelWidth, size.pixelHeight, size.columns, size.rows);
+    const CellSize cell = answers.cell.known() ? answers.cell
+                                               : cellOfArea(size.pixelWidth, size.pixelHeight,
+                                                            size.columns, size.rows);
     const PictureProtocol protocol = choosePictures(requested, answers, cell);
     if (protocol == PictureProtocol::Symbols) return;
     session.usePictures(protocol == PictureProtocol::Kitty);

@@ -22,8 +22,8 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/key.hpp"
 #include "pc/charset.hpp"
+#include "pc/key.hpp"
 #include "pc/keyboard.hpp"
 
 namespace wavesynth {

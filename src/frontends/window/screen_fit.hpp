@@ -31,8 +31,7 @@ inline constexpr int windowFrameAllowance = 64;
 
 // The factor the window opens at: the largest at which the picture and the
 // window's frame fit the usable part of the screen, at least 1.
-constexpr int openingScale(int usableWidth, int usableHeight, int pictureWidth,
-                           int pictureHeight) {
+constexpr int openingScale(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight) {
     return std::max(1, std::min(usableWidth / pictureWidth,
                                 (usableHeight - windowFrameAllowance) / pictureHeight));
 }

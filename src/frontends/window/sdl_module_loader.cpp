@@ -45,8 +45,7 @@ const Module& module() {
             loaded.error = why ? why : path + " cannot be loaded";
             return;
         }
-        loaded.error = std::string("the program's module ") + WAVESYNTH_MODULE_NAME +
-                       " is missing";
+        loaded.error = std::string("the program's module ") + WAVESYNTH_MODULE_NAME + " is missing";
     });
     return loaded;
 }

@@ -100,7 +100,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     if (!video.ready) return noWindow(options, SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); !showsDesktopWindows(driver))
         return noWindow(options, std::string("no desktop here (SDL's video driver is ") +
-                        (driver ? driver : "none") + ")");
+                                     (driver ? driver : "none") + ")");
 
     const WindowPlace place = placeOnDisplay(options.fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

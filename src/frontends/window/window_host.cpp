@@ -116,13 +116,9 @@ void WindowHost::endFlashWhenDue() {
     screen_.flash(false);
 }
 
-bool WindowHost::ended() const {
-    return closed_ || destroyed();
-}
+bool WindowHost::ended() const { return closed_ || destroyed(); }
 
-void WindowHost::pause(std::chrono::milliseconds duration) {
-    waitUntil(Clock::now() + duration);
-}
+void WindowHost::pause(std::chrono::milliseconds duration) { waitUntil(Clock::now() + duration); }
 
 void WindowHost::waitUntil(Clock::time_point deadline) {
     for (;;) {

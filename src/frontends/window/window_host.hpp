@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "frontends/audio/tone_player.hpp"
 #include "dialogue/host.hpp"
+#include "frontends/audio/tone_player.hpp"
 #include "frontends/window/key_translator.hpp"
 #include "frontends/window/window_screen.hpp"
 #include "frontends/window/window_system.hpp"

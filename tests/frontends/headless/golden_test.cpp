@@ -63,8 +63,8 @@ class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, ReplayLeavesTheStoredScreen) {
     const fs::path folder = goldenRoot / GetParam();
-    const fs::path out = fs::temp_directory_path() / ("wavesynth-golden-" + GetParam() + "-" +
-                                                      std::to_string(::getpid()));
+    const fs::path out = fs::temp_directory_path() /
+                         ("wavesynth-golden-" + GetParam() + "-" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = std::string("'") + WAVESYNTH_REPLAY + "' '" +
                                 (folder / "keys").string() + "' '" + out.string() + "'";

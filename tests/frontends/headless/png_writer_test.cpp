@@ -29,14 +29,14 @@ TEST(PngWriter, LibpngReadsBackEveryPixel) {
             // Runs of black crossed by dotted lines, or any colour anywhere.
             const int x = i % c.width;
             const int y = i / c.width;
-            const int colour = c.noise ? static_cast<int>(random() % 16)
+            const int colour = c.noise                       ? static_cast<int>(random() % 16)
                                : (x % 40 == 0 && y % 2 == 0) ? 2
-                               : (y % 24 == 0 && x % 3 == 0)  ? 15
-                                                              : 0;
+                               : (y % 24 == 0 && x % 3 == 0) ? 15
+                                                             : 0;
             image.pixels.push_back(static_cast<std::uint8_t>(colour));
         }
-        const auto path =
-            std::filesystem::temp_directory_path() / ("wavesynth-png-" + std::string(c.name) + ".png");
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("wavesynth-png-" + std::string(c.name) + ".png");
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         writePng(file, image);

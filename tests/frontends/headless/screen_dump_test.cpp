@@ -1,8 +1,8 @@
 // The dump's three files: state.json as nlohmann writes it, and the three
 // replaced together or not at all whichever step of the writing fails.
 
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/headless/png_reading.hpp"
 
 #include <gtest/gtest.h>
 

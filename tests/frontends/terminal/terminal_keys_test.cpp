@@ -19,8 +19,8 @@ namespace wavesynth {
 namespace {
 
 using testing::ch;
-using testing::ext;
 using testing::describe;
+using testing::ext;
 
 std::string printable(std::string_view bytes) {
     std::string text;
@@ -159,22 +159,23 @@ TEST(TerminalKeys, WhatTerminalsSendIsNeverTyped) {
         csi("6;-16;-8t"),  // a cell size with signs
         csi("6;1-6;8t"),   // and with a stray byte
         fortyBytes,
-        csi("2 q"),         // an intermediate byte
-        csi("<0;12;5M"),    // a mouse report with a private marker
-        csi("M !!"),        // and in the oldest form
-        csi("M\x1b[A"),     // whose three bytes may be anything
-        "\x1bP1$r0;1m\x1b\\",                     // DCS
-        "\x1b]11;rgb:0000/0000/0000\x07",           // OSC ended by BEL
-        "\x1b]11;rgb:0000/0000/0000\x1b\\",         // and by ST
-        "\x1bXhello\x1b\\",                        // SOS
-        "\x1b^hello\x1b\\",                        // PM
+        csi("2 q"),                                     // an intermediate byte
+        csi("<0;12;5M"),                                // a mouse report with a private marker
+        csi("M !!"),                                    // and in the oldest form
+        csi("M\x1b[A"),                                 // whose three bytes may be anything
+        "\x1bP1$r0;1m\x1b\\",                           // DCS
+        "\x1b]11;rgb:0000/0000/0000\x07",               // OSC ended by BEL
+        "\x1b]11;rgb:0000/0000/0000\x1b\\",             // and by ST
+        "\x1bXhello\x1b\\",                             // SOS
+        "\x1b^hello\x1b\\",                             // PM
         "\x1b_" + std::string(100000, 'A') + "\x1b\\",  // an APC longer than any answer
-        "\x1bPq#0;2;0;0;0\r\n-\x1b\\",             // control bytes inside a string
+        "\x1bPq#0;2;0;0;0\r\n-\x1b\\",                  // control bytes inside a string
     };
     for (const std::string& s : sent) {
         const std::string bytes = "a" + s + "b";
         const std::vector<Key> keys = {ch('a'), ch('b')};
-        EXPECT_EQ(describe(decodeTerminalKeys(bytes)), describe(keys)) << printable(bytes.substr(0, 60));
+        EXPECT_EQ(describe(decodeTerminalKeys(bytes)), describe(keys))
+            << printable(bytes.substr(0, 60));
         // Cut at every byte of a short one, at twenty points of a long one.
         const std::size_t step = std::max<std::size_t>(1, bytes.size() / 20);
         for (std::size_t cut = 1; cut < bytes.size(); cut += step) {
@@ -187,7 +188,8 @@ TEST(TerminalKeys, WhatTerminalsSendIsNeverTyped) {
             }
             decoder.timeOut();
             while (const auto key = decoder.next()) split.push_back(*key);
-            EXPECT_EQ(describe(split), describe(keys)) << printable(bytes.substr(0, 60)) << " cut at " << cut;
+            EXPECT_EQ(describe(split), describe(keys))
+                << printable(bytes.substr(0, 60)) << " cut at " << cut;
         }
     }
     // An unknown sequence as long as a key's is still no key, and the
@@ -215,9 +217,9 @@ TEST(TerminalKeys, LongAnswersAreAnswers) {
     EXPECT_FALSE(reply->wellFormed);
     // A string's text is kept up to its bound; a longer one is no answer.
     decoder.feed("\x1bP>|xterm(379)\x1b\\\x1b_G" + std::string(5000, 'A') + "\x1b\\");
-    EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = TerminalReply::Kind::String,
-                                                  .introducer = 'P',
-                                                  .text = ">|xterm(379)"}));
+    EXPECT_EQ(decoder.nextReply(),
+              (TerminalReply{
+                  .kind = TerminalReply::Kind::String, .introducer = 'P', .text = ">|xterm(379)"}));
     EXPECT_FALSE(decoder.nextReply().has_value());
 }
 
@@ -237,7 +239,8 @@ TEST(TerminalKeys, RepliesAreTakenOutOfTheKeys) {
     EXPECT_FALSE(decoder.nextReply().has_value());
 
     // In pieces, as a slow link may bring it.
-    for (const std::string_view piece : {"\x1b", "_Gi=3", "1;O", "K\x1b", "\\", "a"}) decoder.feed(piece);
+    for (const std::string_view piece : {"\x1b", "_Gi=3", "1;O", "K\x1b", "\\", "a"})
+        decoder.feed(piece);
     EXPECT_EQ(decoder.next(), ch('a'));
     EXPECT_EQ(decoder.nextReply(), (TerminalReply{.kind = Kind::Graphics, .id = 31, .ok = true}));
 
@@ -333,8 +336,8 @@ TEST(TerminalKeys, TheEscWaitAtItsEdges) {
         while (const auto key = decoder.next(t0 + milliseconds(c.gapMs))) keys.push_back(*key);
         decoder.timeOut();
         while (const auto key = decoder.next()) keys.push_back(*key);
-        EXPECT_EQ(describe(keys), describe(c.keys)) << printable(c.first) << " then "
-                                                    << printable(c.then) << " " << c.gapMs << " ms later";
+        EXPECT_EQ(describe(keys), describe(c.keys))
+            << printable(c.first) << " then " << printable(c.then) << " " << c.gapMs << " ms later";
     }
     // With nothing after it.
     TerminalKeyDecoder decoder;

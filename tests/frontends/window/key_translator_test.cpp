@@ -18,8 +18,8 @@ namespace wavesynth {
 namespace {
 
 using testing::ch;
-using testing::ext;
 using testing::describe;
+using testing::ext;
 const Key none = Key::noCode();
 
 // One SDL event of a press.
@@ -89,18 +89,17 @@ TEST(KeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         std::string plainText, shiftText;  // what the key types
     };
     std::vector<Named> keys = {
-        {"Enter", SDLK_RETURN, "", ""},       {"Esc", SDLK_ESCAPE, "", ""},
-        {"Tab", SDLK_TAB, "", ""},            {"Backspace", SDLK_BACKSPACE, "", ""},
-        {"Space", SDLK_SPACE, " ", " "},      {"Ins", SDLK_INSERT, "", ""},
-        {"Del", SDLK_DELETE, "", ""},         {"Home", SDLK_HOME, "", ""},
-        {"End", SDLK_END, "", ""},            {"PgUp", SDLK_PAGEUP, "", ""},
-        {"PgDn", SDLK_PAGEDOWN, "", ""},      {"Up", SDLK_UP, "", ""},
-        {"Down", SDLK_DOWN, "", ""},          {"Left", SDLK_LEFT, "", ""},
-        {"Right", SDLK_RIGHT, "", ""},        {"-", SDLK_MINUS, "-", "_"},
+        {"Enter", SDLK_RETURN, "", ""},  {"Esc", SDLK_ESCAPE, "", ""},
+        {"Tab", SDLK_TAB, "", ""},       {"Backspace", SDLK_BACKSPACE, "", ""},
+        {"Space", SDLK_SPACE, " ", " "}, {"Ins", SDLK_INSERT, "", ""},
+        {"Del", SDLK_DELETE, "", ""},    {"Home", SDLK_HOME, "", ""},
+        {"End", SDLK_END, "", ""},       {"PgUp", SDLK_PAGEUP, "", ""},
+        {"PgDn", SDLK_PAGEDOWN, "", ""}, {"Up", SDLK_UP, "", ""},
+        {"Down", SDLK_DOWN, "", ""},     {"Left", SDLK_LEFT, "", ""},
+        {"Right", SDLK_RIGHT, "", ""},   {"-", SDLK_MINUS, "-", "_"},
         {"=", SDLK_EQUALS, "=", "+"},
     };
-    for (int i = 0; i < 12; ++i)
-        keys.push_back({'F' + std::to_string(i + 1), SDLK_F1 + i, "", ""});
+    for (int i = 0; i < 12; ++i) keys.push_back({'F' + std::to_string(i + 1), SDLK_F1 + i, "", ""});
     for (char c = 'a'; c <= 'z'; ++c)
         keys.push_back({std::string(1, c), c, std::string(1, c),
                         std::string(1, static_cast<char>(c - 'a' + 'A'))});
@@ -118,8 +117,7 @@ TEST(KeyTranslator, GivesWhatTheKeyScriptNamesForEveryKeyAndModifier) {
         {"Ctrl+Shift+", KMOD_LCTRL | KMOD_LSHIFT}};
     for (const auto& key : keys) {
         for (const auto& [prefix, mod] : modifiers) {
-            if (prefix.empty() && key.name.size() == 1 && key.name[0] >= '0' &&
-                key.name[0] <= '9')
+            if (prefix.empty() && key.name.size() == 1 && key.name[0] >= '0' && key.name[0] <= '9')
                 continue;  // a digit alone in braces is not a key name
             // Some desktops send the key's text with Ctrl or Alt too; it must
             // not type a second key.
@@ -142,15 +140,20 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
     };
     const auto num = static_cast<std::uint16_t>(KMOD_NUM);
     const std::vector<Case> cases = {
-        {"a layout's own letter types its PC character", press(0xE9, KMOD_NONE, "\xC3\xA9"),
+        {"a layout's own letter types its PC character",
+         press(0xE9, KMOD_NONE, "\xC3\xA9"),
          {ch(0x82)}},
-        {"a character outside the PC set types nothing", press(0x20AC, KMOD_NONE, "\xE2\x82\xAC"),
+        {"a character outside the PC set types nothing",
+         press(0x20AC, KMOD_NONE, "\xE2\x82\xAC"),
          {}},
-        {"AltGr with a key that types gives the character", press(SDLK_q, KMOD_RALT, "@"),
+        {"AltGr with a key that types gives the character",
+         press(SDLK_q, KMOD_RALT, "@"),
          {ch('@')}},
         {"Ctrl with AltGr, as some systems report AltGr, gives the character",
-         press(SDLK_e, KMOD_LCTRL | KMOD_RALT, "{"), {ch('{')}},
-        {"the right Alt with a key that types nothing is Alt", press(SDLK_x, KMOD_RALT, ""),
+         press(SDLK_e, KMOD_LCTRL | KMOD_RALT, "{"),
+         {ch('{')}},
+        {"the right Alt with a key that types nothing is Alt",
+         press(SDLK_x, KMOD_RALT, ""),
          {ext(45)}},
         {"the right Alt with a function key is Alt", press(SDLK_F4, KMOD_RALT, ""), {ext(107)}},
         {"the keypad without Num Lock moves",
@@ -160,11 +163,14 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
          {Down{SDLK_KP_7, num}, Text{"7"}, Down{SDLK_KP_PERIOD, num}, Text{"."}},
          {ch('7'), ch('.')}},
         {"the keypad's Enter, with and without Ctrl",
-         {Down{SDLK_KP_ENTER}, Down{SDLK_KP_ENTER, KMOD_RCTRL}}, {ch(13), ch(10)}},
+         {Down{SDLK_KP_ENTER}, Down{SDLK_KP_ENTER, KMOD_RCTRL}},
+         {ch(13), ch(10)}},
         {"Ctrl+Pause is Ctrl+Break; Pause alone gives no code",
-         {Down{SDLK_PAUSE, KMOD_LCTRL}, Down{SDLK_PAUSE}}, {Key::ctrlBreak(), none}},
+         {Down{SDLK_PAUSE, KMOD_LCTRL}, Down{SDLK_PAUSE}},
+         {Key::ctrlBreak(), none}},
         {"Print Screen gives a code only with Ctrl",
-         {Down{SDLK_PRINTSCREEN}, Down{SDLK_PRINTSCREEN, KMOD_RCTRL}}, {none, ext(114)}},
+         {Down{SDLK_PRINTSCREEN}, Down{SDLK_PRINTSCREEN, KMOD_RCTRL}},
+         {none, ext(114)}},
         {"Ctrl with the brackets and the backslash",
          {Down{SDLK_LEFTBRACKET, KMOD_LCTRL}, Down{SDLK_BACKSLASH, KMOD_LCTRL},
           Down{SDLK_RIGHTBRACKET, KMOD_LCTRL}},
@@ -174,12 +180,14 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
           Up{SDLK_LALT}, Down{SDLK_RALT}, Up{SDLK_RALT}},
          {none, none, none, none}},
         {"a modifier held while it repeats is still alone",
-         {Down{SDLK_LSHIFT}, Down{SDLK_LSHIFT, KMOD_LSHIFT, true}, Up{SDLK_LSHIFT}}, {none}},
+         {Down{SDLK_LSHIFT}, Down{SDLK_LSHIFT, KMOD_LSHIFT, true}, Up{SDLK_LSHIFT}},
+         {none}},
         {"a modifier held across a focus change was not pressed alone",
-         {Down{SDLK_LALT}, FocusLost{}, Up{SDLK_LALT}}, {}},
+         {Down{SDLK_LALT}, FocusLost{}, Up{SDLK_LALT}},
+         {}},
         {"held keys repeat, typing and moving",
-         {Down{SDLK_a}, Text{"a"}, Down{SDLK_a, KMOD_NONE, true}, Text{"a"},
-          Down{SDLK_LEFT}, Down{SDLK_LEFT, KMOD_NONE, true}},
+         {Down{SDLK_a}, Text{"a"}, Down{SDLK_a, KMOD_NONE, true}, Text{"a"}, Down{SDLK_LEFT},
+          Down{SDLK_LEFT, KMOD_NONE, true}},
          {ch('a'), ch('a'), ext(75), ext(75)}},
         {"a press that typed no text leaves the next press's text alone",
          {Down{SDLK_c, KMOD_LCTRL}, Up{SDLK_c}, Down{SDLK_a}, Text{"a"}, Up{SDLK_a}},
@@ -188,10 +196,11 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
          {Down{SDLK_TAB}, Text{"\xC3\xA9"}, Down{SDLK_c, KMOD_LCTRL}, Settle{}, Text{"5"}},
          {ch(9), ch(0x82), ch(3), ch('5')}},
         {"keys typed ahead keep their order",
-         {Down{SDLK_1}, Text{"1"}, Down{SDLK_HOME}, Down{SDLK_x, KMOD_RALT}, Settle{},
-          Down{SDLK_2}, Text{"2"}, Down{SDLK_F1}},
+         {Down{SDLK_1}, Text{"1"}, Down{SDLK_HOME}, Down{SDLK_x, KMOD_RALT}, Settle{}, Down{SDLK_2},
+          Text{"2"}, Down{SDLK_F1}},
          {ch('1'), ext(71), ext(45), ch('2'), ext(59)}},
-        {"text typed by an input method types each of its characters", {Text{"r\xC3\xA9s"}},
+        {"text typed by an input method types each of its characters",
+         {Text{"r\xC3\xA9s"}},
          {ch('r'), ch(0x82), ch('s')}},
     };
     for (const auto& c : cases)

@@ -27,8 +27,8 @@ TEST(ScreenFit, TakesTheLargestWholeFactorAndCentresThePicture) {
         {600, 300, 640, 480, {1, -20, -90, 640, 480}},
     };
     for (const auto& c : cases) {
-        const ScreenFit fit = fitScreen(c.outputWidth, c.outputHeight, c.pictureWidth,
-                                        c.pictureHeight);
+        const ScreenFit fit =
+            fitScreen(c.outputWidth, c.outputHeight, c.pictureWidth, c.pictureHeight);
         EXPECT_EQ(fit, c.fit) << c.outputWidth << "x" << c.outputHeight << " showing "
                               << c.pictureWidth << "x" << c.pictureHeight << ": got scale "
                               << fit.scale << " at " << fit.x << "," << fit.y;
