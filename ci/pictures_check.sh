@@ -46,15 +46,9 @@ fail() { echo "pictures check: $*"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-display=":$(head -n1 "$work/display")"
+# shellcheck source=ci/xvfb.bash
+source "$(dirname "$0")/xvfb.bash"
+start_xvfb 1280x1024x24
 
 # Starts wavesynth in an xterm of that size, with the xterm options given.
 start_xterm() {

@@ -62,15 +62,10 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # kitty draws with OpenGL: Mesa's software renderer under Xvfb.
 export LIBGL_ALWAYS_SOFTWARE=1
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=ci/xvfb.bash
+source "$(dirname "$0")/xvfb.bash"
+start_xvfb 1280x1024x24
+export DISPLAY="$display"
 
 # What runs inside the terminal: the calibration screen (black, with a
 # red first and last cell, told from a terminal's light border, drawn cell by cell, since GNU screen erases

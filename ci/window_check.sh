@@ -56,16 +56,10 @@ fail() { echo "window check: $*"; exit 1; }
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# A display number Xvfb finds free itself.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=ci/xvfb.bash
+source "$(dirname "$0")/xvfb.bash"
+start_xvfb 1600x1200x24
+export DISPLAY="$display"
 
 # The keys go both to the window (xdotool) and to a key script for
 # wavesynth-replay, which draws what the window must show.
