@@ -8,6 +8,14 @@
 add_compile_options(-fexceptions -flto)
 add_link_options(-fexceptions -flto)
 
+# The page is made small (-Os), but for the code that computes and draws a
+# graph, which a person waits for after a key: optimised for speed.
+set_source_files_properties(
+  src/model/auto_range.cpp src/model/synthesis.cpp src/plot/display_surface.cpp
+  src/plot/graph.cpp src/plot/line_drawing.cpp src/plot/screen_picture.cpp
+  src/frontends/web/web_host.cpp
+  DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -O2)
+
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps in its
 # own folder of Node.js modules.
 if(EXISTS /usr/share/nodejs/acorn AND NOT CMAKE_CXX_LINKER_LAUNCHER)
@@ -70,16 +78,17 @@ set_target_properties(wavesynth PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
 # The program waits for keys and for the button by suspending itself
 # (Asyncify): the page does nothing meanwhile. The page is made small
 # (-Os, the small allocator, no eval) rather than fast: it waits for a
-# person. Every call that may throw goes through JavaScript and so might
+# person; but for the graph's code, compiled for speed above. Every call that may throw goes through JavaScript and so might
 # suspend; the functions listed here never do, and are left as they are
 # (a third of the size). A function that waits must never be in the list:
 # the browser test would find the page stuck.
 set(never_waits
-  "wavesynth::ScreenReading::*" "wavesynth::screenRows*" "wavesynth::parseKeyScript*"
+  "wavesynth::ScreenReading::*" "wavesynth::parseKeyScript*"
   "wavesynth::keyScriptText*"
   "wavesynth::pngRows*" "wavesynth::pngWithRows*"
-  "wavesynth::magnified*" "wavesynth::screenText*" "wavesynth::cellCharacter*"
-  "wavesynth::formatNumber*" "wavesynth::replyValue*" "wavesynth::splitReplyField*"
+  "wavesynth::magnified*" "wavesynth::screenText*" "wavesynth::screenImage*"
+  "wavesynth::formatNumber*" "wavesynth::replyValue*" "wavesynth::spaces*"
+  "wavesynth::Console::printItem*" "wavesynth::Console::writeText*"
   "wavesynth::synthesizeSamples*" "wavesynth::paintLine*" "wavesynth::WebHost::show*"
   "wavesynth::WebHost::tellChanges*" "wavesynth::WebHost::takeEvents*"
   "wavesynth::(anonymous namespace)::Parser::*" "wavesynth::(anonymous namespace)::KeyTexts::*"
