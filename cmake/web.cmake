@@ -13,7 +13,7 @@ add_link_options(-fexceptions -flto)
 set_source_files_properties(
   src/model/auto_range.cpp src/model/synthesis.cpp src/plot/display_surface.cpp
   src/plot/graph.cpp src/plot/line_drawing.cpp src/plot/screen_picture.cpp
-  src/frontends/web/web_host.cpp
+  src/frontends/web/extended_arithmetic.cpp src/frontends/web/web_host.cpp
   DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -O2)
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps in its
@@ -71,7 +71,7 @@ target_link_libraries(wavesynth_web PUBLIC wavesynth_core wavesynth_png)
 
 set(page_library ${CMAKE_SOURCE_DIR}/src/frontends/web/page_library.js)
 set(page_shell ${CMAKE_SOURCE_DIR}/src/frontends/web/wavesynth.html)
-add_executable(wavesynth apps/wavesynth_web.cpp)
+add_executable(wavesynth apps/wavesynth_web.cpp src/frontends/web/extended_arithmetic.cpp)
 target_compile_options(wavesynth PRIVATE ${WAVESYNTH_WARNINGS})
 target_link_libraries(wavesynth PRIVATE wavesynth_web)
 set_target_properties(wavesynth PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
