@@ -8,11 +8,15 @@
 add_compile_options(-fexceptions -flto)
 add_link_options(-fexceptions -flto)
 
-# The page is made small (-Os), but for the code that computes and draws a
-# graph, which a person waits for after a key: optimised for speed.
+# The page is made small (-Os), but for the code between the key that asks
+# for a graph and the graph on the screen, which a person waits for:
+# optimised for speed.
 set_source_files_properties(
   src/model/auto_range.cpp src/model/synthesis.cpp src/plot/display_surface.cpp
   src/plot/graph.cpp src/plot/line_drawing.cpp src/plot/screen_picture.cpp
+  src/dialogue/console.cpp src/dialogue/graph_screen.cpp src/dialogue/line_editor.cpp
+  src/dialogue/number_format.cpp src/dialogue/program.cpp src/dialogue/reply.cpp
+  src/dialogue/wave_entry_form.cpp
   src/frontends/web/extended_arithmetic.cpp src/frontends/web/web_host.cpp
   DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -O2)
 
