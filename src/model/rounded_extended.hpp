@@ -523,8 +523,13 @@ private:
         // with 192 bits after the point.
         static constexpr std::array<std::uint64_t, 4> halfPi = {
             0x52049C1114CF98E8ULL, 0x898CC51701B839A2ULL, 0x921FB54442D18469ULL, 1};
-        const auto k = static_cast<std::uint64_t>(
-            static_cast<double>(a.magnitude()) * 0.63661977236758134 + 0.5);
+        // |a| as a double, rounded as the conversion to double rounds it
+        // (a 64-bit integer's conversion, then an exact power of two).
+        const double size =
+            static_cast<double>(a.significand_) *
+            rounded_extended_detail::bitCast<double>(static_cast<std::uint64_t>(1023 + e - bias - 63)
+                                                     << 52);
+        const auto k = static_cast<std::uint64_t>(size * 0.63661977236758134 + 0.5);
         std::array<std::uint64_t, 4> x = {0, 0, 0, 0};
         const int shift = e - bias + 129;  // 96 to 159
         const U128 placed = shiftedLeft(U128{a.significand_}, shift % 64);
