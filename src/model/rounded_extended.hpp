@@ -189,12 +189,26 @@ private:
         return high != 0 ? std::countl_zero(high)
                          : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
     }
+    // v shifted by 0 to 127 bits, word by word: WebAssembly has no 128-bit
+    // shift, and the library's takes a call.
+    WAVESYNTH_IN_LINE static constexpr U128 shiftedLeft(U128 v, int n) {
+        const auto low = static_cast<std::uint64_t>(v), high = static_cast<std::uint64_t>(v >> 64);
+        if (n >= 64) return U128{low << (n - 64)} << 64;
+        if (n == 0) return v;
+        return (U128{(high << n) | (low >> (64 - n))} << 64) | (low << n);
+    }
+    WAVESYNTH_IN_LINE static constexpr U128 shiftedRight(U128 v, int n) {
+        const auto low = static_cast<std::uint64_t>(v), high = static_cast<std::uint64_t>(v >> 64);
+        if (n >= 64) return high >> (n - 64);
+        if (n == 0) return v;
+        return (U128{high >> n} << 64) | (low >> n) | (high << (64 - n));
+    }
     // v shifted right, a nonzero bit shifted out kept as the lowest bit (so
     // that the rounding still sees that the number lies above the bits kept).
     static constexpr U128 shiftRightSticky(U128 v, int n) {
         if (n <= 0) return v;
         if (n >= 128) return v != 0 ? 1 : 0;
-        return (v >> n) | (((v << (128 - n)) != 0) ? 1 : 0);
+        return shiftedRight(v, n) | ((shiftedLeft(v, 128 - n) != 0) ? 1 : 0);
     }
     // The full product of two 64-bit numbers, from four 32-bit products
     // (WebAssembly has no wider multiplication).
@@ -219,7 +233,7 @@ private:
     WAVESYNTH_OUT_OF_LINE static constexpr RoundedExtended rounded(bool negative, int exponent,
                                                                    U128 m) {
         const int zeros = leadingZeros(m);
-        m <<= zeros;
+        m = shiftedLeft(m, zeros);
         exponent -= zeros;
         if (exponent >= maxExponent) return infinity(negative);
         if (exponent <= 0) {
@@ -406,7 +420,7 @@ private:
         // bit set, moved up by 64 or 63 bits to make the power even.
         const int unit = a.scale() - zeros - bias - 63;
         const int odd = (unit - 64) & 1;
-        const U128 radicand = U128{a.significand_ << zeros} << (64 - odd);
+        const U128 radicand = shiftedLeft(U128{a.significand_ << zeros}, 64 - odd);
         const int half = (unit - 64 + odd) / 2;
         // The whole root of the 127- or 128-bit radicand, from the double
         // one's 53 bits and a step of Newton's, then put right.
@@ -444,14 +458,57 @@ private:
         return (U128{high} << 64) | low;
     }
 
+    template <std::size_t n>
+    using Terms = std::array<std::array<std::uint64_t, 2>, n>;
+
     // terms[0] - s (terms[1] - s (terms[2] - ...)), s and the result in
     // units of 2^-128 and 2^-127, each term greater than s times the rest.
     template <std::size_t n>
-    static U128 series(const std::array<std::array<std::uint64_t, 2>, n>& terms, U128 s) {
+    static U128 series(const Terms<n>& terms, U128 s) {
         U128 sum = 0;
         for (std::size_t i = n; i-- > 0;)
             sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(s, sum);
         return sum;
+    }
+
+    // The same sum, quicker where 128-bit products are slow: its terms 5 to
+    // 11 (values, as doubles) summed in doubles, then the first five as
+    // above. For r^2 up to (pi/4)^2 it lies within 2^-76 of the series'
+    // sum: the doubles' sum of the terms from the sixth on (each below
+    // 2^-21) lies within 2^-51 of theirs and is taken s^5 < 2^-3.4 times,
+    // and the terms left out are below 2^-79 s^12.
+    static constexpr std::size_t quickFirst = 5, quickEnd = 12;
+    template <std::size_t n>
+    static constexpr std::array<double, quickEnd> quickValues(const Terms<n>& terms) {
+        std::array<double, quickEnd> values{};
+        for (std::size_t i = quickFirst; i < quickEnd; ++i)
+            values[i] = static_cast<double>(terms[i][0]) * 0x1p-63 +
+                        static_cast<double>(terms[i][1]) * 0x1p-127;
+        return values;
+    }
+    template <std::size_t n>
+    static U128 quickSeries(const Terms<n>& terms, const std::array<double, quickEnd>& values,
+                            U128 s) {
+        const double x = static_cast<double>(static_cast<std::uint64_t>(s >> 64)) * 0x1p-64;
+        double tail = 0;
+        for (std::size_t i = quickEnd; i-- > quickFirst;) tail = values[i] - x * tail;
+        // The tail in units of 2^-127: its top 64 bits and the rest.
+        const double high = tail * 0x1p63;
+        const auto top = static_cast<std::uint64_t>(high);
+        const auto rest = static_cast<std::uint64_t>((high - static_cast<double>(top)) * 0x1p64);
+        U128 sum = (U128{top} << 64) | rest;
+        for (std::size_t i = quickFirst; i-- > 0;)
+            sum = wideConstant(terms[i][0], terms[i][1]) - highProduct(s, sum);
+        return sum;
+    }
+    // Whether every number within quickError of m (m not zero, both moved
+    // up until m's top bit is set) rounds to 64 bits as m does: m's bits
+    // below the 64 kept lie that far from a half. The quick sum's error,
+    // below 2^-75 of the sine's or cosine's size, is below 2^53 there.
+    static constexpr std::uint64_t quickError = std::uint64_t{1} << 56;
+    static bool roundsAlike(U128 m) {
+        const auto rest = static_cast<std::uint64_t>(shiftedLeft(m, leadingZeros(m)));
+        return (rest > leadingBit ? rest - leadingBit : leadingBit - rest) > quickError;
     }
 
     // Sine or cosine. An angle of at least 2^31 in size (beyond the
@@ -466,11 +523,15 @@ private:
         // with 192 bits after the point.
         static constexpr std::array<std::uint64_t, 4> halfPi = {
             0x52049C1114CF98E8ULL, 0x898CC51701B839A2ULL, 0x921FB54442D18469ULL, 1};
-        const auto k = static_cast<std::uint64_t>(
-            static_cast<double>(a.magnitude()) * 0.63661977236758134 + 0.5);
+        // |a| as a double, rounded as the conversion to double rounds it
+        // (a 64-bit integer's conversion, then an exact power of two).
+        const double size = static_cast<double>(a.significand_) *
+                            rounded_extended_detail::bitCast<double>(
+                                static_cast<std::uint64_t>(1023 + e - bias - 63) << 52);
+        const auto k = static_cast<std::uint64_t>(size * 0.63661977236758134 + 0.5);
         std::array<std::uint64_t, 4> x = {0, 0, 0, 0};
         const int shift = e - bias + 129;  // 96 to 159
-        const U128 placed = U128{a.significand_} << (shift % 64);
+        const U128 placed = shiftedLeft(U128{a.significand_}, shift % 64);
         x[static_cast<std::size_t>(shift / 64)] = static_cast<std::uint64_t>(placed);
         x[static_cast<std::size_t>(shift / 64 + 1)] = static_cast<std::uint64_t>(placed >> 64);
         std::array<std::uint64_t, 4> r{};
@@ -497,8 +558,8 @@ private:
         U128 top = 0;
         if (high != 0) {
             zeros = leadingZeros(high);
-            top = (high << zeros) |
-                  (zeros <= 64 ? (U128{r[0]} << zeros) >> 64 : U128{r[0]} << (zeros - 64));
+            top = shiftedLeft(high, zeros) | (zeros <= 64 ? shiftedLeft(U128{r[0]}, zeros) >> 64
+                                                          : shiftedLeft(U128{r[0]}, zeros - 64));
         } else if (r[0] != 0) {
             zeros = 128 + std::countl_zero(r[0]);
             top = U128{r[0] << (zeros - 128)} << 64;
@@ -506,55 +567,60 @@ private:
             return zero(false);
         }
         // |r| = top * 2^(-128 - zeros) = rFixed * 2^-128; r^2 = square * 2^-128.
-        const U128 rFixed = zeros >= 128 ? 0 : top >> zeros;
+        const U128 rFixed = zeros >= 128 ? 0 : shiftedRight(top, zeros);
         const U128 square = highProduct(rFixed, rFixed);
         const std::uint64_t quadrant = (k & 3) + (cosine ? 1 : 0);
         bool negative = ((quadrant & 2) != 0) != (!cosine && a.isNegative());
-        if ((quadrant & 1) != 0) {
-            // cos r = 1 - r^2/2! + r^4/4! - ..., in units of 2^-127.
-            static constexpr std::array<std::array<std::uint64_t, 2>, 17> terms = {
-                {{0x8000000000000000ULL, 0x0000000000000000ULL},
-                 {0x4000000000000000ULL, 0x0000000000000000ULL},
-                 {0x0555555555555555ULL, 0x5555555555555555ULL},
-                 {0x002D82D82D82D82DULL, 0x82D82D82D82D82D8ULL},
-                 {0x0000D00D00D00D00ULL, 0xD00D00D00D00D00DULL},
-                 {0x0000024FC9F6EF13ULL, 0xEB8E5DE02DA7D4CDULL},
-                 {0x000000047BB63BFEULL, 0x3625ED5136A61EB4ULL},
-                 {0x00000000064E5D2AULL, 0x301F27482EB7C517ULL},
-                 {0x000000000006B9FCULL, 0xF9CCEE07C476195BULL},
-                 {0x00000000000005A0ULL, 0x9E18EE5F65DEEC01ULL},
-                 {0x0000000000000003ULL, 0xCA8574804044A0F5ULL},
-                 {0x0000000000000000ULL, 0x0219C72DB6FF0A53ULL},
-                 {0x0000000000000000ULL, 0x0000F96780CB97ACULL},
-                 {0x0000000000000000ULL, 0x000000623A17F1A9ULL},
-                 {0x0000000000000000ULL, 0x000000002143144CULL},
-                 {0x0000000000000000ULL, 0x000000000009C996ULL},
-                 {0x0000000000000000ULL, 0x0000000000000287ULL}}};
-            return rounded(negative, bias, series(terms, square));
-        }
+        // cos r = 1 - r^2/2! + r^4/4! - ..., in units of 2^-127.
+        static constexpr Terms<17> cosineTerms = {{{0x8000000000000000ULL, 0x0000000000000000ULL},
+                                                   {0x4000000000000000ULL, 0x0000000000000000ULL},
+                                                   {0x0555555555555555ULL, 0x5555555555555555ULL},
+                                                   {0x002D82D82D82D82DULL, 0x82D82D82D82D82D8ULL},
+                                                   {0x0000D00D00D00D00ULL, 0xD00D00D00D00D00DULL},
+                                                   {0x0000024FC9F6EF13ULL, 0xEB8E5DE02DA7D4CDULL},
+                                                   {0x000000047BB63BFEULL, 0x3625ED5136A61EB4ULL},
+                                                   {0x00000000064E5D2AULL, 0x301F27482EB7C517ULL},
+                                                   {0x000000000006B9FCULL, 0xF9CCEE07C476195BULL},
+                                                   {0x00000000000005A0ULL, 0x9E18EE5F65DEEC01ULL},
+                                                   {0x0000000000000003ULL, 0xCA8574804044A0F5ULL},
+                                                   {0x0000000000000000ULL, 0x0219C72DB6FF0A53ULL},
+                                                   {0x0000000000000000ULL, 0x0000F96780CB97ACULL},
+                                                   {0x0000000000000000ULL, 0x000000623A17F1A9ULL},
+                                                   {0x0000000000000000ULL, 0x000000002143144CULL},
+                                                   {0x0000000000000000ULL, 0x000000000009C996ULL},
+                                                   {0x0000000000000000ULL, 0x0000000000000287ULL}}};
         // sin r = r (1 - r^2/3! + r^4/5! - ...), the sum in units of 2^-127.
-        static constexpr std::array<std::array<std::uint64_t, 2>, 16> terms = {
-            {{0x8000000000000000ULL, 0x0000000000000000ULL},
-             {0x1555555555555555ULL, 0x5555555555555555ULL},
-             {0x0111111111111111ULL, 0x1111111111111111ULL},
-             {0x0006806806806806ULL, 0x8068068068068068ULL},
-             {0x0000171DE3A556C7ULL, 0x338FAAC1C88E5001ULL},
-             {0x00000035CC8ACFEAULL, 0x89C71FCE8FC97070ULL},
-             {0x000000005849184EULL, 0xA1B425F28E0CC749ULL},
-             {0x00000000006B9FCFULL, 0x9CCEE07C476195ACULL},
-             {0x000000000000654BULL, 0x1DC0C2B529AC9814ULL},
-             {0x000000000000004BULL, 0xD26D1A05055C9328ULL},
-             {0x0000000000000000ULL, 0x2E371DEDB9EAE318ULL},
-             {0x0000000000000000ULL, 0x001761B41316381AULL},
-             {0x0000000000000000ULL, 0x000009F9E66E8B30ULL},
-             {0x0000000000000000ULL, 0x00000003A356385CULL},
-             {0x0000000000000000ULL, 0x0000000001259F99ULL},
-             {0x0000000000000000ULL, 0x00000000000050D3ULL}}};
-        const U128 sum = series(terms, square);
+        static constexpr Terms<16> sineTerms = {{{0x8000000000000000ULL, 0x0000000000000000ULL},
+                                                 {0x1555555555555555ULL, 0x5555555555555555ULL},
+                                                 {0x0111111111111111ULL, 0x1111111111111111ULL},
+                                                 {0x0006806806806806ULL, 0x8068068068068068ULL},
+                                                 {0x0000171DE3A556C7ULL, 0x338FAAC1C88E5001ULL},
+                                                 {0x00000035CC8ACFEAULL, 0x89C71FCE8FC97070ULL},
+                                                 {0x000000005849184EULL, 0xA1B425F28E0CC749ULL},
+                                                 {0x00000000006B9FCFULL, 0x9CCEE07C476195ACULL},
+                                                 {0x000000000000654BULL, 0x1DC0C2B529AC9814ULL},
+                                                 {0x000000000000004BULL, 0xD26D1A05055C9328ULL},
+                                                 {0x0000000000000000ULL, 0x2E371DEDB9EAE318ULL},
+                                                 {0x0000000000000000ULL, 0x001761B41316381AULL},
+                                                 {0x0000000000000000ULL, 0x000009F9E66E8B30ULL},
+                                                 {0x0000000000000000ULL, 0x00000003A356385CULL},
+                                                 {0x0000000000000000ULL, 0x0000000001259F99ULL},
+                                                 {0x0000000000000000ULL, 0x00000000000050D3ULL}}};
+        static constexpr std::array<double, quickEnd> cosineValues = quickValues(cosineTerms);
+        static constexpr std::array<double, quickEnd> sineValues = quickValues(sineTerms);
+        // The quick sum where it rounds as the full one does, which is
+        // almost always.
+        if ((quadrant & 1) != 0) {
+            const U128 quick = quickSeries(cosineTerms, cosineValues, square);
+            return rounded(negative, bias,
+                           roundsAlike(quick) ? quick : series(cosineTerms, square));
+        }
         negative = negative != below;
         // sin |r| = top * 2^(-128 - zeros) * sum * 2^-127, and the high half
         // of top * sum is that times 2^(127 + zeros).
-        return rounded(negative, bias - zeros, highProduct(top, sum));
+        const U128 quick = highProduct(top, quickSeries(sineTerms, sineValues, square));
+        return rounded(negative, bias - zeros,
+                       roundsAlike(quick) ? quick : highProduct(top, series(sineTerms, square)));
     }
 
     // The nearest whole number, halves to the even one, or the greatest

@@ -25,7 +25,10 @@ Extended componentAngle(const WaveEntry& entry, Single x) {
 
 // The angles that have a sine and a cosine; beyond them is the fault Illegal
 // function call (a NaN angle is not beyond them).
-bool hasWave(Extended angle) { return !(magnitude(angle) > 2147483648); }
+bool hasWave(Extended angle) {
+    static constexpr Extended limit = 2147483648;  // 2^31, made once
+    return !(magnitude(angle) > limit);
+}
 
 Extended waveAt(const WaveEntry& entry, Extended angle) {
     const Extended wave = entry.waveKind == WaveKind::Sine ? sine(angle) : cosine(angle);

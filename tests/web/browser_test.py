@@ -88,19 +88,22 @@ TIMER_PROBE = """
 
 TICK = 65536 / 1193182  # seconds a tick of the PC's timer
 
-# The canvas's pixels as palette indices (255 for a colour not in it), in
-# base64.
+# The screen's pixels on the canvas as palette indices (255 for a colour not
+# in it), in base64: the canvas's rows from the top, as many as the screen
+# has (data-rows), the rest of it out of sight; and the rows its box shows.
 READ_CANVAS = """
 const palette = arguments[0];
 const canvas = document.getElementById('screen');
-const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+const rows = Number(canvas.dataset.rows);
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, rows).data;
 const index = new Map(palette.map((rgb, i) => [(rgb[0] << 16) | (rgb[1] << 8) | rgb[2], i]));
 let text = '';
 for (let i = 0; i < data.length; i += 4) {
   const found = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
   text += String.fromCharCode(found === undefined ? 255 : found);
 }
-return [canvas.width, canvas.height, btoa(text)];
+const box = canvas.getBoundingClientRect();
+return [canvas.width, rows, btoa(text), box.height * canvas.width / box.width];
 """
 
 K = Keys
@@ -213,7 +216,9 @@ class Check:
         return image, [palette[i:i + 3] for i in range(0, 48, 3)], folder
 
     def canvas(self, palette):
-        width, height, pixels = self.driver.execute_script(READ_CANVAS, palette)
+        width, height, pixels, shown = self.driver.execute_script(READ_CANVAS, palette)
+        if abs(shown - height) > 0.5:
+            self.fail("the canvas's box shows %.1f rows of pixels, the screen has %d" % (shown, height))
         return width, height, base64.b64decode(pixels)
 
     def compare(self, what, cursor=False, script=None, state="waiting"):

@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     picture: null,    // where the program keeps the pixels the canvas shows
+    rows: 0,          // the rows of pixels the screen has
     imageView: null,  // and those pixels as an ImageData
     colours: [],      // the 16 colours as CSS colours
     events: [],       // keyboard events the program has not taken
@@ -35,7 +36,7 @@ mergeInto(LibraryManager.library, {
       var page = WavesynthPage;
       var ratio = window.devicePixelRatio || 1;
       var box = document.getElementById('box');
-      var width = page.canvas.width, height = page.canvas.height;
+      var width = page.canvas.width, height = page.rows;
       var scale = Math.max(1, Math.floor(Math.min((box.clientWidth - 8) * ratio / width,
                                                   (box.clientHeight - 8) * ratio / height)));
       page.canvas.style.width = (width * scale / ratio) + 'px';
@@ -313,6 +314,7 @@ mergeInto(LibraryManager.library, {
     var page = WavesynthPage;
     page.canvas = document.getElementById('screen');
     page.context = page.canvas.getContext('2d', {alpha: false});
+    page.rows = Number(page.canvas.dataset.rows);
     for (var i = 0; i < 16; ++i) {
       var r = HEAPU8[paletteRgb + 3 * i], g = HEAPU8[paletteRgb + 3 * i + 1],
           b = HEAPU8[paletteRgb + 3 * i + 2];
@@ -434,11 +436,14 @@ mergeInto(LibraryManager.library, {
   wavesynthShowPicture: function(pixels, width, height, firstRow, rowCount) {
     var page = WavesynthPage;
     page.stopCursor();
-    var resized = !page.picture || page.canvas.width !== width || page.canvas.height !== height;
+    // The canvas holds as many rows as the tallest screen, and shows the
+    // screen's own from the top (object-fit): a screen of another height
+    // needs no new canvas, which would take a new backing store. Each size
+    // set clears and makes the canvas anew, even to its own value.
+    var resized = !page.picture || page.rows !== height;
     if (resized) {
-      // Each size set clears and makes the canvas anew, even to its own value.
       if (page.canvas.width !== width) page.canvas.width = width;
-      if (page.canvas.height !== height) page.canvas.height = height;
+      if (page.canvas.height < height) page.canvas.height = height;
       firstRow = 0;
       rowCount = height;
     }
@@ -448,7 +453,11 @@ mergeInto(LibraryManager.library, {
     if (rowCount > 0) page.context.putImageData(page.image(), 0, 0, 0, firstRow, width, rowCount);
     // The new size's scale is laid out after the pixels are on the canvas,
     // for the same frame.
-    if (resized) page.fit();
+    if (resized) {
+      page.rows = height;
+      page.canvas.dataset.rows = String(height);
+      page.fit();
+    }
   },
 
   wavesynthShowCursor__deps: ['$WavesynthPage'],
