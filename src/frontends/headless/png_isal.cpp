@@ -6,6 +6,7 @@
 // of a whole replay; ISA-L takes a quarter of that, for a file of 25 KB
 // instead of 18 KB.
 
+#include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
@@ -26,8 +27,13 @@ namespace {
 // checks.
 void put(std::FILE* file, const Bytes& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); }
 
+// ISA-L's CRC, several times as quick as the container's table a byte.
+std::uint32_t isalCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    return crc32_gzip_refl(crc, data, size);
+}
+
 void putChunk(std::FILE* file, std::string_view type, const std::uint8_t* data, std::size_t size) {
-    const PngChunkFrame frame = pngChunkFrame(type, data, size);
+    const PngChunkFrame frame = pngChunkFrame(type, data, size, isalCrc);
     std::fwrite(frame.head.data(), 1, frame.head.size(), file);
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fwrite(frame.tail.data(), 1, frame.tail.size(), file);

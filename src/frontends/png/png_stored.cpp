@@ -2,42 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace wavesynth {
 
 namespace {
 
-// The CRC-32 of a chunk's bytes, going on from the CRC of those before
-// them (0 at the start): eight bytes a step through eight tables of 256,
-// six times as fast as one table a byte at a time (the 25 KB of a graph's
-// dump in 12 microseconds). The tables are made at run time, on first use,
-// so that the page carries none of their 8 KB.
-std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-    static const std::vector<std::uint32_t> tables = [] {
-        std::vector<std::uint32_t> t(8 * 256);
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        // Table k: a byte followed by k zero bytes.
-        for (std::size_t n = 256; n < t.size(); ++n)
-            t[n] = (t[n - 256] >> 8) ^ t[t[n - 256] & 0xFFU];
-        return t;
-    }();
-    const auto table = [&](std::size_t k, std::uint32_t byte) { return tables[k * 256 + byte]; };
-    std::uint32_t c = ~crc;
-    for (; size >= 8; size -= 8, data += 8) {
-        c ^= std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 | std::uint32_t{data[2]} << 16 |
-             std::uint32_t{data[3]} << 24;
-        c = table(7, c & 0xFFU) ^ table(6, (c >> 8) & 0xFFU) ^ table(5, (c >> 16) & 0xFFU) ^
-            table(4, c >> 24) ^ table(3, data[4]) ^ table(2, data[5]) ^ table(1, data[6]) ^
-            table(0, data[7]);
+constexpr std::array<std::uint32_t, 256> crcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+        table[n] = c;
     }
-    for (; size > 0; --size, ++data) c = table(0, (c ^ *data) & 0xFFU) ^ (c >> 8);
-    return ~c;
-}
+    return table;
+}();
 
 std::uint32_t adler32(const Bytes& data) {
     constexpr std::uint32_t modulus = 65521;
@@ -93,12 +71,18 @@ Bytes pngHead(int width, int height) {
     return head;
 }
 
-PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size) {
+std::uint32_t pngCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = ~crc;
+    for (std::size_t i = 0; i < size; ++i) c = crcTable[(c ^ data[i]) & 0xFFU] ^ (c >> 8);
+    return ~c;
+}
+
+PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size,
+                            PngCrc crc) {
     PngChunkFrame frame{};
     putBigEndian(frame.head.data(), static_cast<std::uint32_t>(size));
     std::copy_n(type.begin(), std::min<std::size_t>(type.size(), 4), frame.head.begin() + 4);
-    const std::uint32_t crc = crc32(crc32(0, frame.head.data() + 4, 4), data, size);
-    putBigEndian(frame.tail.data(), crc);
+    putBigEndian(frame.tail.data(), crc(crc(0, frame.head.data() + 4, 4), data, size));
     return frame;
 }
 

@@ -29,7 +29,13 @@ struct PngChunkFrame {
     std::array<std::uint8_t, 8> head;
     std::array<std::uint8_t, 4> tail;
 };
-PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size);
+// The CRC-32 of bytes, going on from the CRC of those before them (0 at the
+// start): the container's own, a table a byte; a writer with a library's
+// quicker one hands that to pngChunkFrame for its image data.
+using PngCrc = std::uint32_t (*)(std::uint32_t crc, const std::uint8_t* data, std::size_t size);
+std::uint32_t pngCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size);
+PngChunkFrame pngChunkFrame(std::string_view type, const std::uint8_t* data, std::size_t size,
+                            PngCrc crc = pngCrc);
 // Appends one chunk, framed.
 void appendPngChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t size);
 
