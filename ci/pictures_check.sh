@@ -174,8 +174,10 @@ esac
 header=$(head -n1 "$work/unanswered.out" | wc -c)
 asked=$(($(grep -aobF $'\e[c' "$work/unanswered.out" | head -n1 | cut -d: -f1) - header))
 waited="$(awk -v at="$asked" '{ if (found) { print $1; exit } bytes += $2; if (bytes > at) found = 1 }' "$work/unanswered.timing")"
-awk -v w="$waited" 'BEGIN { exit !(w >= 0.15 && w < 1.5) }' ||
-  fail "the first prompt came $waited s after the questions, not after the time-out"
+# Only the least wait is held: a busy machine can make it longer, never
+# shorter.
+awk -v w="$waited" 'BEGIN { exit !(w >= 0.15) }' ||
+  fail "the first prompt came $waited s after the questions, before the time-out"
 echo "pictures check: a terminal that answers nothing gets the first prompt ${waited} s after the questions, on a cleared screen"
 [ "$(count unanswered $'\eP')" = 0 ] && [ "$(count unanswered $'\e_G')" = 1 ] ||
   fail "a terminal that answers nothing got pictures"

@@ -45,10 +45,10 @@
 #     inside a {Left*N} rewrite (SIGXFSZ) ends in one line and status 1,
 #     the file a whole script (ci/terminal_signals.py runs its own
 #     job-control shell);
-#   - the first prompt never waits for the sound device: over 20 starts
-#     each, taken in turn, its median time from the start is within 10 %
-#     (or a millisecond) of the median with SDL_AUDIODRIVER=dummy, which
-#     opens none. Both figures are printed.
+#   - the first prompt never waits for the sound device: it is shown while
+#     the device cannot open (SDL's disk driver writing into a named pipe
+#     that no one reads yet), and the device plays once it can
+#     (ci/first_prompt.py). The seconds the prompt took are printed.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
@@ -447,11 +447,10 @@ python3 "$(dirname "$0")/terminal_answers.py" "$build/wavesynth" "$work" ||
 python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
   fail "a signal or a failed write left the terminal or the record as it must not"
 
-# The first prompt, with the sound device and without (ci/first_prompt.py
-# runs the program in a pseudo-terminal of its own).
-read -r device dummy < <(python3 "$(dirname "$0")/first_prompt.py" "$build/wavesynth" 20)
-echo "terminal check: first prompt after $device ms with the sound device, $dummy ms with SDL_AUDIODRIVER=dummy (medians of 20 starts each)"
-awk -v device="$device" -v dummy="$dummy" 'BEGIN { exit !(device <= dummy * 1.10 || device <= dummy + 1) }' ||
-  fail "the first prompt waits for the sound device ($device ms against $dummy ms)"
+# The first prompt, with a sound device that cannot open till it is let
+# (ci/first_prompt.py runs the program in a pseudo-terminal of its own).
+shown="$(python3 "$(dirname "$0")/first_prompt.py" "$build/wavesynth")" ||
+  fail "the first prompt waits for the sound device, or the device never opened"
+echo "terminal check: the first prompt came before the sound device opened ($shown s after the start)"
 
 echo "terminal check: passed"
