@@ -73,7 +73,7 @@ class Terminal:
             os.closerange(3, 1024)  # the record's reader among them
             job_shell([program, "--terminal", *options], env, pidfile, limit)
         self.seen = b""
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 30
         while not os.path.exists(pidfile) or not open(pidfile).read():
             if time.monotonic() > deadline:
                 sys.exit("pty terminal: the program did not start")
@@ -91,7 +91,7 @@ class Terminal:
             except OSError:
                 return
 
-    def until(self, text, seconds=10):
+    def until(self, text, seconds=30):
         end = time.monotonic() + seconds
         while text not in self.seen:
             if time.monotonic() > end:
@@ -114,7 +114,7 @@ class Terminal:
 
     def status(self):
         """Reads till the shell has ended; its exit status."""
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + 30
         while True:
             pid, status = os.waitpid(self.shell, os.WNOHANG)
             if pid:

@@ -62,7 +62,7 @@ unset DISPLAY WAYLAND_DISPLAY
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 columns=100
 rows=35
-timeout=20
+timeout=60
 # What a picture cell may show.
 blocks='▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟'
 

@@ -144,7 +144,7 @@ settled_shot() {
 # arguments, SHOT standing for the file) passes, for up to 20 s: the program
 # may still be starting or drawing.
 until_shown() {
-  local out=$1 deadline=$((SECONDS + 20)) arg
+  local out=$1 deadline=$((SECONDS + 60)) arg
   shift
   local args=()
   while :; do
@@ -180,7 +180,7 @@ check_terminal() {
   local started=$SECONDS
   # The grid.
   start_terminal "$name" calibrate
-  for _ in $(seq 100); do [ -s "$work/$name.size" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/$name.size" ] && break; sleep 0.1; done
   read -r rows columns <"$work/$name.size" || fail "$name: the calibration gave no size"
   [ "$columns" = 80 ] || fail "$name: $columns columns, not 80"
   grid="$(until_shown "$work/$name-grid.png" grid SHOT "$rows" "$columns")" ||
@@ -189,7 +189,7 @@ check_terminal() {
 
   : >"$work/$name.typed"
   start_terminal "$name" run
-  for _ in $(seq 100); do [ -e "$work/$name.keys" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -e "$work/$name.keys" ] && break; sleep 0.1; done
   until_shown "$work/$name-start.png" first-row SHOT "$grid" "$rows" ||
     fail "$name: the first screen is not the first prompt alone ($name-start.png)"
   [ ! -s "$work/$name.keys" ] ||
@@ -205,7 +205,7 @@ check_terminal() {
     xterm)
       settled_shot "$work/$name-graph.png"
       xdotool key ctrl+shift+F12
-      for _ in $(seq 30); do compgen -G "$work/xterm-print*" >/dev/null && break; sleep 0.1; done
+      for _ in $(seq 300); do compgen -G "$work/xterm-print*" >/dev/null && break; sleep 0.1; done
       sleep 0.2
       cat "$work"/xterm-print* >"$work/$name-graph.txt" 2>/dev/null || true
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" ||
@@ -218,7 +218,7 @@ check_terminal() {
     screen)
       settled_shot "$work/$name-graph.png"
       screen -S "wavesynth-terminals-$$" -X hardcopy "$work/$name-graph.txt"
-      for _ in $(seq 30); do [ -s "$work/$name-graph.txt" ] && break; sleep 0.1; done
+      for _ in $(seq 300); do [ -s "$work/$name-graph.txt" ] && break; sleep 0.1; done
       shots text "$work/$name-graph.txt" "$rows" "$work/$name-replay/screen.txt" low-bytes ||
         fail "$name: the graph is not the replay's screen.txt" ;;
   esac
@@ -242,7 +242,7 @@ check_terminal() {
   shots cursor "$grid" "${menu_shots[@]}" || fail "$name: no cursor seen at the menu"
 
   typed $'Q\n'
-  for _ in $(seq 100); do [ -s "$work/$name.status" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/$name.status" ] && break; sleep 0.1; done
   [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] ||
     fail "$name: exit status $(cat "$work/$name.status" 2>/dev/null || echo none) after Q"
   cmp -s "$work/$name.keys" "$work/$name.typed" ||

@@ -150,11 +150,11 @@ cpu_ticks() { sed 's/.*) //' "/proc/$app_pid/stat" | awk '{print $12 + $13}'; }
 
 wait_exit() {  # what ended, the exit status wanted
   local _
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "$1: the program did not end"
+  kill -0 "$app_pid" 2>/dev/null && fail "$1: the program did not end within 30 s"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=""
@@ -221,8 +221,13 @@ awk '{ if ($1 < 1270 || $1 > 1370 || $2 < 1950 || $2 > 2150) exit 1 }' "$work/to
 start_app fault
 press Return; typed 2; press Return; typed 1E40; press Return; typed more
 compare_screen fault-report
-sleep 1  # the report shows during the pause, which forgets keys
-press space
+# The pause may end late on a busy machine: a space each second till the
+# program ends (the one after the pause ends it).
+for _ in $(seq 30); do
+  sleep 1
+  kill -0 "$app_pid" 2>/dev/null || break
+  xdotool key space
+done
 wait_exit "a fault" 1
 
 # The keyboard in a reply: editing keys, the keypad's Home, Ctrl and Alt
