@@ -42,8 +42,12 @@ TEST(ReplayOptions, HelpAndVersion) {
 
 // Each pixel of the stored screen becomes a square of N x N; the text and
 // the state are as without the option, and --scale=1 is the dump as it is.
+// Against a plain run of the same keys, not the golden files: a change of
+// the session's picture is no fault of the scaling.
 TEST(ReplayOptions, ScaleMagnifiesThePictureAlone) {
-    const IndexedImage stored = readPng(session / "screen.png");
+    const fs::path plain = scratch("plain");
+    ASSERT_EQ(runCommand(replay + " " + keys + " " + quotedForShell(plain.string())).status, 0);
+    const IndexedImage stored = readPng(plain / "screen.png");
     for (const std::string form : {"--scale=3", "--scale 3", "--sc=3"}) {
         SCOPED_TRACE(form);
         const fs::path out = scratch("scaled");
@@ -62,16 +66,14 @@ TEST(ReplayOptions, ScaleMagnifiesThePictureAlone) {
             }
         }
         EXPECT_EQ(differing, 0U);
-        EXPECT_EQ(fileText(out / "screen.txt"), fileText(session / "screen.txt"));
-        EXPECT_EQ(fileText(out / "state.json"), fileText(session / "state.json"));
+        EXPECT_EQ(fileText(out / "screen.txt"), fileText(plain / "screen.txt"));
+        EXPECT_EQ(fileText(out / "state.json"), fileText(plain / "state.json"));
         fs::remove_all(out);
     }
 
     const fs::path out = scratch("one");
-    const fs::path plain = scratch("plain");
     ASSERT_EQ(runCommand(replay + " --scale=1 " + keys + " " + quotedForShell(out.string())).status,
               0);
-    ASSERT_EQ(runCommand(replay + " " + keys + " " + quotedForShell(plain.string())).status, 0);
     EXPECT_EQ(fileText(out / "screen.png"), fileText(plain / "screen.png"));
     fs::remove_all(out);
     fs::remove_all(plain);

@@ -76,6 +76,7 @@ TEST(LineEditor, EveryKeyOfTheTable) {
         {"one, two{Home}{Ctrl+F}{Ctrl+F}", "one, two", 8, false, 0},
         {"abc{Ins}{Home}{Ctrl+Right}", "abc", 3, false, 0},
         {"abcdef{Left}{Left}{Left}{Ctrl+End}", "abc", 3, false, 0},
+        {"abcdef{Home}{Ins}{Ctrl+End}", "", 0, false, 0},  // Ctrl+End ends insert mode
         {"abcdef{Left}{Left}{Ctrl+E}", "abcd", 4, false, 0},
         {"abc{Left}{End}", "abc", 3, false, 0},
         {"abc{Home}{Ctrl+N}", "abc", 3, false, 0},

@@ -58,6 +58,10 @@ TEST(Menu, ModifyEntersARowAgain) {
     }
     auto last = runSession(defaults + "m\n3\n7\n\n\n\n ");
     EXPECT_EQ(last->state.table.row(3).harmonicNumber, 7);
+    // Any number above 0 is taken: 0.7 enters row 1 again.
+    auto fraction = runSession(defaults + "m\n0.7\n5\n\n\n\n ");
+    EXPECT_EQ(fraction->state.table.row(1).harmonicNumber, 5);
+    EXPECT_EQ(fraction->state.parameters.currentWave, 0.7F);
 }
 
 TEST(Menu, RecordsAreTakenFromOneTo600) {

@@ -205,6 +205,13 @@ TEST_F(GraphTest, TraceChoiceHidesOneKind) {
     draw(600, ten, "C");
     for (int c = 3; c <= 11; ++c) EXPECT_EQ(count(c), 0) << c;
     EXPECT_GT(count(colour::lightRed), 638);
+
+    // Only the whole replies H and C hide a kind: any other draws both.
+    for (const char* both : {"HX", "CX", "A", "HC"}) {
+        draw(600, ten, both);
+        for (int c = 2; c <= 11; ++c) EXPECT_GT(count(c), 0) << both << " " << c;
+        EXPECT_GT(count(colour::lightRed), 638) << both;
+    }
 }
 
 TEST_F(GraphTest, FlatWavesDrawAcrossTheMiddle) {

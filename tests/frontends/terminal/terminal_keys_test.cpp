@@ -367,6 +367,11 @@ TEST(TerminalKeys, AnswersAwaitedComeByTheirFormHoweverSlowly) {
 
     // Esc and then a letter typed: the Esc key and the letter, never Alt.
     EXPECT_EQ(describe(slowly(decoder, "\x1bx", at, gap)), describe({ch(27), ch('x')}));
+    // At the edge of the Esc's wait: x 49 ms after it is Alt+X, 50 ms after
+    // it the Esc key and x.
+    EXPECT_EQ(describe(slowly(decoder, "\x1bx", at, milliseconds(49))), describe({ext(45)}));
+    EXPECT_EQ(describe(slowly(decoder, "\x1bx", at, milliseconds(50))),
+              describe({ch(27), ch('x')}));
     // Esc alone waits longer while an answer may follow it.
     decoder.feed("\x1b", at);
     EXPECT_EQ(decoder.deadline(), at + milliseconds(1000));
