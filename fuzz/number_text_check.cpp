@@ -1,10 +1,13 @@
 #include "number_text_check.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
@@ -25,15 +28,6 @@ Decimal normalised(std::string digits, int exponent) {
     digits.erase(0, first);
     while (digits.back() == '0') digits.pop_back();
     return {digits, exponent};
-}
-
-// Significant digits and exponent of printf's %.Ne text.
-Decimal fromScientific(const char* text) {
-    std::string digits;
-    const char* p = text;
-    for (; *p != 'e'; ++p)
-        if (isDigit(*p)) digits += *p;
-    return normalised(digits, std::atoi(p + 1));
 }
 
 std::string scientificText(bool negative, const Decimal& d) {
@@ -59,29 +53,41 @@ double halfway(Single a, Single b) {
     return (static_cast<double>(a) + static_cast<double>(b)) / 2;
 }
 
+// The exact decimal value of a single's magnitude, in integer arithmetic:
+// m x 2^e with m below 2^24 is m x 2^e for e >= 0 and m x 5^-e / 10^-e
+// otherwise. Nothing of printf's or the number format's rounding is used.
+Decimal exactDecimal(double magnitude) {
+    int e = 0;
+    const double fraction = std::frexp(magnitude, &e);
+    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+    e -= 24;
+    std::vector<int> digits;  // least significant first
+    for (; m != 0; m /= 10) digits.push_back(static_cast<int>(m % 10));
+    const int factor = e >= 0 ? 2 : 5;
+    for (int n = 0; n < std::abs(e); ++n) {
+        int carry = 0;
+        for (int& d : digits) {
+            const int product = d * factor + carry;
+            d = product % 10;
+            carry = product / 10;
+        }
+        if (carry != 0) digits.push_back(carry);
+    }
+    std::string text;
+    for (auto d = digits.rbegin(); d != digits.rend(); ++d) text += static_cast<char>('0' + *d);
+    const int shift = e >= 0 ? 0 : e;
+    return normalised(text, static_cast<int>(text.size()) - 1 + shift);
+}
+
 }  // namespace
 
 Decimal roundedToSeven(Single value) {
     const double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0) return {"0", 0};
-    // printf rounds correctly, halves to even; a half can only be near when
-    // the 8th and 9th digits read 50 or 49, and then the exact expansion
-    // decides (a single has at most 112 significant digits).
-    char near[40];
-    std::snprintf(near, sizeof near, "%.9e", magnitude);
-    const bool nearHalf = (near[8] == '5' && near[9] == '0') || (near[8] == '4' && near[9] == '9');
-    if (!nearHalf) {
-        char rounded[40];
-        std::snprintf(rounded, sizeof rounded, "%.6e", magnitude);
-        return fromScientific(rounded);
-    }
-    char exact[160];
-    std::snprintf(exact, sizeof exact, "%.120e", magnitude);
-    std::string digits;
-    const char* p = exact;
-    for (; *p != 'e'; ++p)
-        if (isDigit(*p)) digits += *p;
-    int exponent = std::atoi(p + 1);
+    // Seven digits, rounded on what follows them: up from a half.
+    Decimal exact = exactDecimal(magnitude);
+    std::string digits = exact.digits;
+    digits.resize(std::max<std::size_t>(digits.size(), 8), '0');
     const bool roundUp = digits[7] >= '5';
     digits.resize(7);
     if (roundUp) {
@@ -90,12 +96,12 @@ Decimal roundedToSeven(Single value) {
             digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
             digits = "1";
-            ++exponent;
+            ++exact.exponent;
         } else {
             ++digits[static_cast<std::size_t>(i)];
         }
     }
-    return normalised(digits, exponent);
+    return normalised(digits, exact.exponent);
 }
 
 std::optional<Decimal> numberFormatValue(const std::string& text) {
