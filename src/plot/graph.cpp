@@ -173,6 +173,8 @@ void startGraph(DisplaySurface& surface, RunState& state) {
     surface.drawLine({1, 50}, {100, 50}, colour::lightRed);
 
     const Single recordCount = state.parameters.recordCount;
+    // No run reaches it: the start-up and R never store 0 records, and the
+    // synthesis before any drawing faults on them first.
     if (recordCount == 0) raiseFault(FaultKind::DivisionByZero);
     state.xScale = toSingle(600 / extend(recordCount));
 }

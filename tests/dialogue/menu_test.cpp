@@ -91,8 +91,11 @@ TEST(Menu, CyclesAndRecordsKeepTheStoredPhases) {
     EXPECT_EQ(s->state.parameters.cycleCount, 2);
     EXPECT_EQ(s->state.parameters.recordCount, 600);
     EXPECT_EQ(s->state.table.row(1).phase, 47.12385177612305F);
-    auto c = runSession(defaults + "c\n\n ");
-    EXPECT_EQ(c->state.parameters.cycleCount, 1);
+    // No reply leaves 0 cycles, which the phases are divided by.
+    for (const char* zero : {"", "0", "-0", "abc"}) {
+        auto c = runSession(defaults + "c\n" + zero + "\n ");
+        EXPECT_EQ(c->state.parameters.cycleCount, 1) << zero;
+    }
 }
 
 TEST(Menu, LinesStoresTheTraceChoice) {

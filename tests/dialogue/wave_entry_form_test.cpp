@@ -41,6 +41,7 @@ TEST(EditWave, StoresTheConvertedAnswers) {
         {"\n\nMANUAL\nCOSINE\n", 120, 1, 1, {1, 1, 0, WaveKind::Sine}},
         // A harmonic number of 0 takes K, with its fraction.
         {"0\n\n\n\n", 120, 1, 2.5F, {2.5F, 0.632F, 0, WaveKind::Sine}},
+        {"-0\n\n\n\n", 120, 1, 2.5F, {2.5F, 0.632F, 0, WaveKind::Sine}},
         // A negative harmonic number: the automatic amplitude uses its size.
         {"-4\n\n\n\n", 120, 1, 1, {-4, 0.5F, 0, WaveKind::Sine}},
     };

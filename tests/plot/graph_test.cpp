@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "frontends/headless/script_host.hpp"
 #include "model/synthesis.hpp"
 #include "plot/screen_picture.hpp"
+#include "support/fault.hpp"
 #include "support/numbers.hpp"
 #include "support/screen_rows.hpp"
+#include "support/session.hpp"
 
 namespace wavesynth {
 namespace {
@@ -261,6 +264,26 @@ TEST_F(GraphTest, TracesTakeKeptValuesOnlyForTheSameInputs) {
         EXPECT_EQ(stale, fresh) << c;
         EXPECT_NE(fresh, plain) << c;
     }
+}
+
+// The drawing's own faults. A sine of amplitude 1E7 has samples that span
+// 2e9, which fits; the margins make the window 2.4e9 high, which does not.
+TEST(GraphFaults, AWindowTooHighOverflows) {
+    auto s = testing::runSession("\n1\n\n\n\nm\n1E7\n\n");
+    EXPECT_EQ(testing::eventsJson(s->outcome.events), R"([{"type":"fault","message":"Overflow"}])");
+    EXPECT_GT(std::int64_t{s->state.range.high} - s->state.range.low, INT32_MAX);
+}
+
+TEST_F(GraphTest, FaultsOfAStateNoSessionMakes) {
+    // No records: the start-up and R never store 0, and the synthesis faults
+    // on it first; the drawing's own guard holds all the same.
+    state_ = RunState{};
+    EXPECT_FAULT(drawGraph(console_, state_), FaultKind::DivisionByZero);
+    // A row changed since its synthesis, to an angle beyond 2^31: its trace
+    // computes its values anew and meets the fault the synthesis would have.
+    draw(4, {sine});
+    state_.table.row(1).harmonicNumber = 5e8F;
+    EXPECT_FAULT(drawGraph(console_, state_), FaultKind::IllegalFunctionCall);
 }
 
 }  // namespace
