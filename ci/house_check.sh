@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The house: every #include in src/ runs down or stays in its own room.
 # model/ and pc/ stand at the bottom, side by side; plot/ above them, then
-# dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
-# the frontends, none of which includes another. And every header from
+# dialogue/, then the rooms that frontends share (audio/, png/), then the
+# frontends and recording/ (the recorder around any frontend's host), none of
+# which includes another. And every header from
 # outside the project (<...> beyond the C++ standard library) is one that its
 # room may use: the rooms below the frontends, and png/, none; each frontend
 # its own system's. Usage: ci/house_check.sh
@@ -21,7 +22,7 @@ floor() {
     model | pc) echo 0 ;;
     plot) echo 1 ;;
     dialogue) echo 2 ;;
-    frontends/audio | frontends/recording | frontends/png) echo 3 ;;
+    frontends/audio | frontends/png) echo 3 ;;
     frontends/*) echo 4 ;;
     *) echo "unknown room $1" >&2; exit 2 ;;
   esac

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "dialogue/host.hpp"
-#include "frontends/recording/recorded_script.hpp"
+#include "pc/recorded_script.hpp"
 #include "pc/key.hpp"
 
 namespace wavesynth {

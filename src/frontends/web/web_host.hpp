@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/host.hpp"
-#include "frontends/recording/recorded_script.hpp"
+#include "pc/recorded_script.hpp"
 #include "frontends/web/screen_reading.hpp"
 #include "frontends/web/web_keys.hpp"
 #include "plot/display_surface.hpp"

@@ -1,4 +1,4 @@
-#include "frontends/recording/recorded_script.hpp"
+#include "pc/recorded_script.hpp"
 
 #include "pc/key_script.hpp"
 
