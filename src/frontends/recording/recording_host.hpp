@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "dialogue/host.hpp"
-#include "pc/recorded_script.hpp"
 #include "pc/key.hpp"
+#include "pc/recorded_script.hpp"
 
 namespace wavesynth {
 

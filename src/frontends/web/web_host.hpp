@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dialogue/host.hpp"
-#include "pc/recorded_script.hpp"
 #include "frontends/web/screen_reading.hpp"
 #include "frontends/web/web_keys.hpp"
+#include "pc/recorded_script.hpp"
 #include "plot/display_surface.hpp"
 #include "plot/screen_picture.hpp"
 
