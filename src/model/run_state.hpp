@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/component_values.hpp"
 #include "model/wave_table.hpp"
 
 namespace wavesynth {

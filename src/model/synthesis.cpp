@@ -18,36 +18,6 @@ Single sampleStep(const RunParameters& parameters) {
 
 namespace {
 
-// The angle of a component at the angle x of the fundamental.
-Extended componentAngle(const WaveEntry& entry, Single x) {
-    return extend(entry.harmonicNumber) * extend(x) + extend(entry.phase);
-}
-
-// The angles that have a sine and a cosine; beyond them is the fault Illegal
-// function call (a NaN angle is not beyond them).
-bool hasWave(Extended angle) {
-    static constexpr Extended limit = 2147483648;  // 2^31, made once
-    return !(magnitude(angle) > limit);
-}
-
-Extended waveAt(const WaveEntry& entry, Extended angle) {
-    const Extended wave = entry.waveKind == WaveKind::Sine ? sine(angle) : cosine(angle);
-    return wave * extend(entry.amplitude);
-}
-
-}  // namespace
-
-Extended componentValue(const WaveEntry& entry, Single x) {
-    if (entry.waveKind == WaveKind::Unset) return 0;
-    const Extended angle = componentAngle(entry, x);
-    // In a session the synthesis meets such an angle first and the fault
-    // ends the run; the traces reach it here only for a row changed since.
-    if (!hasWave(angle)) raiseFault(FaultKind::IllegalFunctionCall);
-    return waveAt(entry, angle);
-}
-
-namespace {
-
 // One row of a synthesis: its values kept from the last one, or computed
 // now, up to the first sample whose angle has no wave.
 struct RowSource {
@@ -83,24 +53,9 @@ void synthesize(const RunParameters& parameters, const WaveTable& table, SampleB
         const int row = rowNumber(j);
         const WaveEntry& entry = table.row(row);
         if (entry.waveKind == WaveKind::Unset) continue;
-        RowSource& source = sources.at(rows++);
-        source = {row, &entry, nullptr, false, count};
-        const std::span<const Extended> known = kept.find(row, entry, step, lastSample);
-        if (known.size() == count) {
-            source.values = known.data();
-            continue;
-        }
-        const std::span<Extended, maxRecords> values = kept.overwrite(row);
-        source.values = values.data();
-        source.fresh = true;
-        for (std::size_t k = 0; k < reached; ++k) {
-            const Extended angle = componentAngle(entry, angles[k]);
-            if (!hasWave(angle)) {
-                source.faultAt = k;
-                break;
-            }
-            values[k] = waveAt(entry, angle);
-        }
+        const RowValues values =
+            kept.refresh(row, entry, step, lastSample, count, std::span(angles).first(reached));
+        sources.at(rows++) = {row, &entry, values.values.data(), values.computed, values.faultAt};
     }
 
     // Sample by sample, the rows in order: a fault stops the synthesis where

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/component_values.hpp"
 #include "model/wave_table.hpp"
 
 namespace wavesynth {
@@ -7,12 +8,6 @@ namespace wavesynth {
 // The angle of the fundamental between two sample points: 6.28318 (the
 // single, not 2 pi) times cycleCount over recordCount.
 Single sampleStep(const RunParameters& parameters);
-
-// The value of one component at the angle x of the fundamental, in extended
-// precision: amplitude times the sine or cosine of harmonicNumber * x + phase.
-// A row of no kind has no value (0). An angle beyond 2147483648 in magnitude
-// is the fault Illegal function call.
-Extended componentValue(const WaveEntry& entry, Single x);
 
 // samples 1 to recordCount from rows 1 to waveCount.
 void synthesizeSamples(const RunParameters& parameters, const WaveTable& table,

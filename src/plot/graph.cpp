@@ -114,6 +114,10 @@ void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
                         const SamplePoints& points) {
     const Single step = sampleStep(state.parameters);
     const Single lastRow = state.parameters.waveCount;
+    const auto count = static_cast<std::size_t>(points.count);
+    std::array<Single, maxRecords> angles;
+    for (std::size_t k = 0; k < count; ++k) angles[k] = points.at[k + 1].angle;
+    std::array<Extended, maxRecords> computed;
     std::array<std::int64_t, maxRecords + 1> ys;  // 1 to count: each sample's pixel row
     for (Single j = 1; j <= lastRow; j = nextCount(j)) {
         const int row = rowNumber(j);
@@ -121,36 +125,33 @@ void drawHarmonicTraces(DisplaySurface& surface, const RunState& state,
         // A row never filled has no value and draws no trace.
         if (entry.waveKind == WaveKind::Unset) continue;
         const int traceColour = state.traceChoice == "C" ? colour::black : 12 - row;
-        const std::span<const Extended> known =
-            state.componentValues.find(row, entry, step, state.parameters.recordCount);
-        const bool useKnown = known.size() == static_cast<std::size_t>(points.count);
+        const RowValues values =
+            state.componentValues.rowValues(row, entry, step, state.parameters.recordCount, count,
+                                            std::span(angles).first(count), computed);
 
-        // From kept values the points come first, in a loop of their own
-        // (the quicker way), up to the first that would fault; that one and
-        // any after it are computed where their segments are drawn, so that
-        // a fault comes after the segments before it, as it always does.
-        int reached = 0;
-        while (useKnown && reached < points.count) {
+        // The points come first, in a loop of their own (the quicker way),
+        // up to the first that would fault; that one and any after it are
+        // taken where their segments are drawn, so that a fault comes after
+        // the segments before it, as it always does.
+        std::size_t reached = 0;
+        while (reached < values.faultAt) {
             Single u;
             Single height;
-            if (!storesAsSingle(known[static_cast<std::size_t>(reached)], u) ||
+            if (!storesAsSingle(values.values[reached], u) ||
                 !storesAsSingle(extend(u) * 100 + 500, height))
                 break;
-            ys[static_cast<std::size_t>(++reached)] = pixelY(surface, roundDown(height));
+            ys[++reached] = pixelY(surface, roundDown(height));
         }
 
-        for (int i = 1; i <= points.count; ++i) {
-            const SamplePoint& p = points.at[static_cast<std::size_t>(i)];
+        for (std::size_t i = 1; i <= count; ++i) {
+            const SamplePoint& p = points.at[i];
             if (i > reached) {
-                const Single u = toSingle(useKnown ? known[static_cast<std::size_t>(i - 1)]
-                                                   : componentValue(entry, p.angle));
-                ys[static_cast<std::size_t>(i)] =
-                    pixelY(surface, roundDown(toSingle(extend(u) * 100 + 500)));
+                if (i - 1 == values.faultAt) raiseFault(FaultKind::IllegalFunctionCall);
+                const Single u = toSingle(values.values[i - 1]);
+                ys[i] = pixelY(surface, roundDown(toSingle(extend(u) * 100 + 500)));
             }
             if (i > 1)
-                surface.drawPixelLine({p.x1, ys[static_cast<std::size_t>(i - 1)]},
-                                      {p.x2, ys[static_cast<std::size_t>(i)]}, traceColour,
-                                      style::dashed);
+                surface.drawPixelLine({p.x1, ys[i - 1]}, {p.x2, ys[i]}, traceColour, style::dashed);
         }
     }
 }
