@@ -5,8 +5,8 @@
 # frontends and recording/ (the recorder around any frontend's host), none of
 # which includes another. And every header from
 # outside the project (<...> beyond the C++ standard library) is one that its
-# room may use: the rooms below the frontends, and png/, none; each frontend
-# its own system's. Usage: ci/house_check.sh
+# room may use: the rooms below the frontends none; png/ its deflate and its
+# reader; each frontend its own system's. Usage: ci/house_check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +47,8 @@ done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?
 declare -A system_headers=(
   [frontends/audio]="SDL2/* dlfcn.h pthread.h signal.h fcntl.h unistd.h"
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
-  [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"
+  [frontends/headless]="fcntl.h sys/stat.h unistd.h nlohmann/json.hpp"
+  [frontends/png]="isa-l/* png.h"
   [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h isa-l/igzip_lib.h"
   [frontends/window]="SDL2/* X11/* dlfcn.h png.h sys/stat.h unistd.h"
   [frontends/web]="emscripten.h emscripten/*"

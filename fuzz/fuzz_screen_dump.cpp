@@ -29,8 +29,8 @@
 #include <nlohmann/json.hpp>
 
 #include "finding.hpp"
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_file_reading.hpp"
 #include "model/fault.hpp"
 #include "pc/charset.hpp"
 

@@ -61,9 +61,8 @@ RowValues ComponentValues::rowValues(int row, const WaveEntry& entry, Single ste
     return computeRow(entry, count, angles, into);
 }
 
-RowValues ComponentValues::refresh(int row, const WaveEntry& entry, Single step,
-                                   Single recordCount, std::size_t count,
-                                   std::span<const Single> angles) {
+RowValues ComponentValues::refresh(int row, const WaveEntry& entry, Single step, Single recordCount,
+                                   std::size_t count, std::span<const Single> angles) {
     const std::span<const Extended> known = find(row, entry, step, recordCount);
     if (known.size() == count) return {known, count, false};
     return computeRow(entry, count, angles, overwrite(row));

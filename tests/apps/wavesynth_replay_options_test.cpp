@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_file_reading.hpp"
 #include "support/command.hpp"
 
 namespace wavesynth::testing {

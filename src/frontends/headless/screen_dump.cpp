@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/headless/state_json.hpp"
+#include "frontends/png/png_file.hpp"
 
 // Where the C library has no exchanging rename (the runner built for
 // Node.js), every rename replaces.

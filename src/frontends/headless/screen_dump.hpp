@@ -16,13 +16,6 @@
 
 namespace wavesynth {
 
-// The image as an 8-bit indexed PNG with the 16 standard colours. Throws
-// std::runtime_error when the compressor fails (no memory); the FILE's error
-// flag tells a failed write.
-void writePng(std::FILE* file, const IndexedImage& image);
-// The same for width x height colour indices, row by row from pixels.
-void writePng(std::FILE* file, int width, int height, const std::uint8_t* pixels);
-
 // A dump that could not be written: what() names the file and says why, on
 // one line.
 class DumpError : public std::runtime_error {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogue/program.hpp"
-#include "frontends/png/png_stored.hpp"
+#include "frontends/png/png_container.hpp"
 #include "frontends/web/page.hpp"
 #include "frontends/web/web_host.hpp"
 #include "pc/key_script.hpp"

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_file_reading.hpp"
 
 namespace wavesynth {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontends/png/png_stored.hpp"
+#include "frontends/png/png_container.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include <png.h>
 
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_file_reading.hpp"
 
 namespace wavesynth {
 namespace {

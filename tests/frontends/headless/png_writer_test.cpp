@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "frontends/headless/png_reading.hpp"
-#include "frontends/headless/screen_dump.hpp"
+#include "frontends/png/png_file.hpp"
+#include "frontends/png/png_file_reading.hpp"
 
 namespace wavesynth {
 namespace {

@@ -2,7 +2,7 @@
 // replaced together or not at all whichever step of the writing fails.
 
 #include "frontends/headless/screen_dump.hpp"
-#include "frontends/headless/png_reading.hpp"
+#include "frontends/png/png_file_reading.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The dump's picture: the PNG's container (png_stored.hpp) written as its
+// The dump's picture: the PNG's container (png_container.hpp) written as its
 // pixels are deflated by ISA-L's fastest level.
 //
 // A screen is long runs of black crossed by dotted and dashed lines. zlib's
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/headless/screen_dump.hpp"
-#include "frontends/png/png_stored.hpp"
+#include "frontends/png/png_container.hpp"
+#include "frontends/png/png_file.hpp"
 
 namespace wavesynth {
 

@@ -4,7 +4,7 @@
 // shares: an 8-bit indexed image with the 16-colour palette, its rows, each
 // after a filter byte of 0 (none), in one zlib stream. Each writer makes
 // the stream with the deflate it has: the dump by ISA-L as it writes the
-// file (png_isal.cpp), the page by the browser's; the runner built for
+// file (png_file_deflated.cpp), the page by the browser's; the runner built for
 // Node.js has neither and stores the rows uncompressed (a dump is then
 // 300 KB, and any PNG reader takes it).
 

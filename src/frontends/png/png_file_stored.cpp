@@ -1,8 +1,8 @@
 // The dump's picture in the runner built for Node.js, which has no ISA-L to
-// deflate it: the PNG with its rows stored uncompressed (png_stored.hpp).
+// deflate it: the PNG with its rows stored uncompressed (png_container.hpp).
 
-#include "frontends/headless/screen_dump.hpp"
-#include "frontends/png/png_stored.hpp"
+#include "frontends/png/png_container.hpp"
+#include "frontends/png/png_file.hpp"
 
 namespace wavesynth {
 

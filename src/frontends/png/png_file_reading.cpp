@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frontends/headless/png_reading.hpp"
+#include "frontends/png/png_file_reading.hpp"
 
 namespace wavesynth {
 

@@ -1,4 +1,4 @@
-#include "frontends/png/png_stored.hpp"
+#include "frontends/png/png_container.hpp"
 
 #include <algorithm>
 #include <array>
