@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
+#include "plot/number_format.hpp"
 
 namespace wavesynth::bench {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
 #include "model/fault.hpp"
+#include "plot/number_format.hpp"
 
 namespace wavesynth::fuzz {
 

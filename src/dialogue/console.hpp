@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "dialogue/host.hpp"
-#include "dialogue/number_format.hpp"
 #include "dialogue/reply.hpp"
 #include "model/numbers.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/number_format.hpp"
 
 namespace wavesynth {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dialogue/console.hpp"
-#include "dialogue/number_format.hpp"
 #include "plot/graph.hpp"
+#include "plot/number_format.hpp"
 
 namespace wavesynth {
 

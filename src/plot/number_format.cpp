@@ -1,4 +1,4 @@
-#include "dialogue/number_format.hpp"
+#include "plot/number_format.hpp"
 
 #include <cmath>
 #include <cstdio>
