@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "dialogue/console.hpp"
-#include "dialogue/graph_screen.hpp"
 #include "filled_table.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "model/synthesis.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/graph.hpp"
 
 namespace wavesynth::bench {
 namespace {

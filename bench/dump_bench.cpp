@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "dialogue/console.hpp"
-#include "dialogue/graph_screen.hpp"
 #include "filled_table.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "frontends/headless/script_host.hpp"
+#include "plot/graph.hpp"
 
 namespace wavesynth::bench {
 namespace {

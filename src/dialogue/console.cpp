@@ -31,60 +31,6 @@ bool endsKeyWait(std::uint8_t code) {
 
 }  // namespace
 
-std::string spaces(int count) {
-    if (count < 0) raiseFault(FaultKind::IllegalFunctionCall);
-    return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-void Console::writeCharacter(std::uint8_t code) {
-    if (surface_.cursor().column > DisplaySurface::columns) endLine();
-    surface_.putCharacter(code);
-    const TextCursor at = surface_.cursor();
-    surface_.moveCursor({at.row, at.column + 1});
-}
-
-void Console::writeText(std::string_view text) {
-    for (const char c : text) writeCharacter(static_cast<std::uint8_t>(c));
-}
-
-void Console::endLine() {
-    const int lastRow = surface_.rows();
-    int row = surface_.cursor().row;
-    if (row == lastRow) row = lastRow - 1;
-    if (row == lastRow - 1) {
-        surface_.scrollTextArea();
-        ++scrollCount_;
-    } else {
-        ++row;
-    }
-    surface_.moveCursor({row, 1});
-}
-
-void Console::printItem(std::string_view text, Ending ending) {
-    const int column = surface_.cursor().column;
-    if (static_cast<int>(text.size()) > 81 - column && column != 1) endLine();
-    writeText(text);
-    switch (ending) {
-    case Ending::None: break;
-    case Ending::EndOfLine: endLine(); break;
-    case Ending::NextZone: {
-        // Zones are 14 columns wide, starting at columns 1, 15, 29, 43, 57.
-        const int at = surface_.cursor().column;
-        const int blanks = 14 - (at - 1) % 14;
-        if (blanks + 14 <= 81 - at) {
-            writeText(spaces(blanks));
-        } else if (at != 1) {
-            endLine();
-        }
-        break;
-    }
-    }
-}
-
-void Console::printItem(Single value, Ending ending) {
-    printItem(formatNumber(value) + ' ', ending);
-}
-
 namespace {
 
 // The cells a reply line occupies on the screen. Cell i holds character i of
@@ -153,7 +99,7 @@ private:
 
 std::string Console::editReplyLine() {
     LineEditor editor;
-    ReplyView view(*this, surface_);
+    ReplyView view(*this, surface());
     for (;;) {
         const Key key =
             host_.nextKey(editor.insertMode() ? CursorShape::Insert : CursorShape::Overwrite);
@@ -162,12 +108,12 @@ std::string Console::editReplyLine() {
         case LineEditor::Outcome::Ignored: break;
         case LineEditor::Outcome::Edited:
             view.show(editor.text());
-            surface_.moveCursor(view.cursorAt(editor.position(), editor.text().size()));
+            surface().moveCursor(view.cursorAt(editor.position(), editor.text().size()));
             break;
         case LineEditor::Outcome::Enter:
             // The line ends below the reply's last row, wherever the edit
             // position was, so that nothing after it overwrites the reply.
-            surface_.moveCursor(view.cursorAt(editor.text().size(), editor.text().size()));
+            surface().moveCursor(view.cursorAt(editor.text().size(), editor.text().size()));
             endLine();
             return editor.text();
         case LineEditor::Outcome::Break:

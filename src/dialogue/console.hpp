@@ -1,8 +1,7 @@
 #pragma once
 
-// How the program talks to the user: printing strings and numbers at the text
-// cursor with wrap, print zones and scrolling; prompts and the reply line;
-// numeric and letter replies; the key wait.
+// How the program talks to the user: the text screen's printing (plot/),
+// and prompts and the reply line, numeric and letter replies, the key wait.
 
 #include <cstdint>
 #include <optional>
@@ -13,39 +12,20 @@
 #include "dialogue/reply.hpp"
 #include "model/numbers.hpp"
 #include "plot/display_surface.hpp"
-#include "plot/number_format.hpp"
+#include "plot/text_screen.hpp"
 
 namespace wavesynth {
-
-// What follows a printed item.
-enum class Ending { None, NextZone, EndOfLine };
 
 // Ctrl+C or Ctrl+Break while a reply was typed: the program ends at once,
 // with exit status 0. Not a fault, so it has a type of its own.
 struct BreakRequest {};
 
-// A string of n blanks; a negative count is the fault Illegal function call.
-std::string spaces(int count);
-
-class Console {
+// The text screen, with the replies and the key waits of the host.
+class Console : public TextScreen {
 public:
-    Console(DisplaySurface& surface, Host& host) : surface_(surface), host_(host) {}
+    Console(DisplaySurface& surface, Host& host) : TextScreen(surface), host_(host) {}
 
-    DisplaySurface& surface() { return surface_; }
     Host& host() { return host_; }
-
-    // One character at the cursor; a pending wrap ends the line first.
-    void writeCharacter(std::uint8_t code);
-    // Characters one by one, with no fitting.
-    void writeText(std::string_view text);
-    // Column 1 of the next row; on the last row of the scrolling area, or
-    // the row below it, the area scrolls and the cursor stays on its last row.
-    void endLine();
-
-    // An item that does not fit in the rest of the row starts on the next.
-    void printItem(std::string_view text, Ending ending = Ending::None);
-    // A number in the number format followed by one blank.
-    void printItem(Single value, Ending ending = Ending::None);
 
     // Writes the prompt as it stands, takes one reply line and gives its one
     // field; a reply that is not accepted is answered with "Redo from start"
@@ -66,16 +46,11 @@ public:
     // Starts a tone; a negative duration is refused.
     void beep(int frequencyHz, Single durationTicks);
 
-    // How often a line end has scrolled the text area so far.
-    int scrollCount() const { return scrollCount_; }
-
 private:
     std::string editReplyLine();
 
-    DisplaySurface& surface_;
     Host& host_;
     std::optional<std::uint8_t> keptCode_;
-    int scrollCount_ = 0;
 };
 
 }  // namespace wavesynth

@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "dialogue/console.hpp"
-#include "dialogue/graph_screen.hpp"
 #include "dialogue/menu.hpp"
 #include "dialogue/wave_entry_form.hpp"
 #include "dialogue/wave_listing.hpp"
 #include "model/run_state.hpp"
 #include "model/synthesis.hpp"
+#include "plot/graph.hpp"
 
 namespace wavesynth {
 

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "model/auto_range.hpp"
 #include "model/synthesis.hpp"
 #include "plot/display_surface.hpp"
+#include "plot/number_format.hpp"
+#include "plot/text_screen.hpp"
 
 namespace wavesynth {
 
@@ -164,30 +167,88 @@ Single labelStep(Single recordCount) {
     return 20;
 }
 
+namespace {
+
+// The graph's place on the screen: the view port, the screen within a
+// border of one pixel; the middle line across a first window of 1 to 100
+// each way; the traces in a window whose x runs over the width of the
+// samples from 2 on (sample I at I times the x scale, plus 1).
+constexpr int viewLeft = 1;
+constexpr int viewTop = 1;
+constexpr int viewRight = DisplaySurface::width - 2;
+constexpr int viewBottom = DisplaySurface::height - 2;
+constexpr int middleWindowSize = 100;
+constexpr int middleLine = middleWindowSize / 2;
+constexpr int samplesWidth = 600;
+constexpr int tracesLeft = 2;
+// The sample labels: the label rows are cleared over their first columns,
+// and a label stands at the column of its sample across the columns it
+// spreads over.
+constexpr int labelRowsCleared = 73;
+constexpr int labelColumns = 76;
+
+// Starts a drawing: the auto-range, the cleared graphics screen, the view
+// port and the middle line; sets the state's x scale.
 void startGraph(DisplaySurface& surface, RunState& state) {
     state.range = computeAutoRange(state.parameters, state.samples);
 
     surface.clearScreen();
     surface.setGraphicsMode();
-    surface.setViewPort(1, 1, 638, 478);
-    surface.setWorldWindow(1, 100, 100, 1);
-    surface.drawLine({1, 50}, {100, 50}, colour::lightRed);
+    surface.setViewPort(viewLeft, viewTop, viewRight, viewBottom);
+    surface.setWorldWindow(1, middleWindowSize, middleWindowSize, 1);
+    surface.drawLine({1, middleLine}, {middleWindowSize, middleLine}, colour::lightRed);
 
     const Single recordCount = state.parameters.recordCount;
     // No run reaches it: the start-up and R never store 0 records, and the
     // synthesis before any drawing faults on them first.
     if (recordCount == 0) raiseFault(FaultKind::DivisionByZero);
-    state.xScale = toSingle(600 / extend(recordCount));
+    state.xScale = toSingle(samplesWidth / extend(recordCount));
 }
 
+// The sample numbers every label step along the top and bottom rows, each
+// where the sample stands across the label columns, printed as the program
+// prints its text; the lines are drawn over them.
+void printSampleLabels(TextScreen& text, Single recordCount) {
+    DisplaySurface& surface = text.surface();
+    surface.locateCursor(1, 1);
+    text.printItem(spaces(labelRowsCleared));
+    surface.locateCursor(DisplaySurface::graphicsRows, 1);
+    text.printItem(spaces(labelRowsCleared));
+
+    const Single step = labelStep(recordCount);
+    const Single last = toSingle(extend(recordCount) + 1);
+    for (Single x = step; x <= last; x = nextCount(x, step)) {
+        const Extended column = roundDown(labelColumns * extend(x) / extend(recordCount));
+        // A label whose column lies beyond the row is left out.
+        if (column > DisplaySurface::columns) continue;
+        const int at = toInt32(column);
+        // The number as printItem(x) prints it, formatted once for both rows.
+        const std::string label = formatNumber(x) + ' ';
+        surface.locateCursor(1, at);
+        text.printItem(label, Ending::EndOfLine);
+        surface.locateCursor(DisplaySurface::graphicsRows, at);
+        text.printItem(label, Ending::None);
+    }
+}
+
+// The dotted grid, the thick complex-wave trace and a dashed trace for every
+// component.
 void drawGraphLines(DisplaySurface& surface, const RunState& state) {
     const VerticalWindow window = verticalWindow(state.range);
-    surface.setWorldWindow(2, window.top, 601, window.bottom);
+    surface.setWorldWindow(tracesLeft, window.top, tracesLeft + samplesWidth - 1, window.bottom);
     drawGrid(surface, state, labelStep(state.parameters.recordCount), window);
     SamplePoints points;
     computeSamplePoints(surface, state, points);
     drawComplexWave(surface, state, window, points);
     drawHarmonicTraces(surface, state, points);
+}
+
+}  // namespace
+
+void drawGraph(TextScreen& text, RunState& state) {
+    startGraph(text.surface(), state);
+    printSampleLabels(text, state.parameters.recordCount);
+    drawGraphLines(text.surface(), state);
 }
 
 }  // namespace wavesynth

@@ -1,5 +1,4 @@
 #include "plot/graph.hpp"
-#include "dialogue/graph_screen.hpp"
 
 #include <gtest/gtest.h>
 
