@@ -23,21 +23,9 @@ struct CellSize {
 };
 
 // A picture of whole cells on a terminal that shows pixels, in sixel or in
-// the graphics protocol: the screen's own pixels, 8 x 16 to a cell, each
-// cell scaled to the terminal's cell (by whole factors where it is a
-// multiple of 8 x 16, nearest-neighbour otherwise), in the program's
-// colours. It remembers what it showed, and sends only the cells that
-// changed since.
-//
-// Sixel: each changed rectangle is a sixel image of its own, placed at its
-// first cell, with the pixels it does not paint left as they are, so that
-// a rectangle never reaches past its cells; sixel gives colours in whole
-// percent, so a level of 170 shows as 171 and one of 85 as 84.
-// The graphics protocol: the picture is one image, under the text layer so
-// that the terminal's cursor shows over it, and each changed rectangle an
-// image over it, sent row by row through zlib; once they grow many, one whole image replaces
-// them all. The terminal is asked not to answer (q=2). Where the cell size
-// is not known, the terminal scales each image to its cells.
+// the graphics protocol: the screen's own pixels, each cell scaled to the
+// terminal's cell, in the program's colours. It remembers what it showed,
+// and sends only the cells that changed since (README.md, "Pictures").
 class PictureEncoder {
 public:
     explicit PictureEncoder(PictureProtocol protocol, CellSize cell = {});

@@ -1,47 +1,10 @@
 #pragma once
 
-// The keys of a terminal keyboard as PC keys: the bytes a terminal in raw mode
-// sends (xterm-style escape sequences, as tmux, xterm, VTE, kitty and the
-// Linux console send them, control bytes and UTF-8 text) become the Key
-// values the window frontend gives for the same presses. Bytes in, keys out:
-// nothing here reads or writes a terminal.
-//
-// Keys no terminal can send have stand-ins: Ctrl+\ is Ctrl+Break, Ctrl+J is
-// Ctrl+Enter. Shift, Ctrl and Alt alone send nothing, so they never arrive.
-//
-// The stream is read by the grammar of a terminal's input, one byte at a
-// time and in time linear in its length:
-//   - a control sequence (ESC [, then parameter bytes, intermediate bytes and
-//     a final byte) runs to its final byte however long it is: its numbers
-//     are kept up to a bound, the bytes beyond it only counted. One longer
-//     than any key's sequence is no key;
-//   - a string (DCS ESC P, OSC ESC ], SOS ESC X, PM ESC ^, APC ESC _) runs
-//     to its terminator, ESC \ (or BEL after an OSC), and is dropped whole;
-//     its first longestString bytes are kept for a reply, the rest counted.
-//     Ctrl+X and Ctrl+Z (CAN and SUB) cancel it and are keys, an Esc that
-//     is no terminator ends it unread; other control bytes in it are part of
-//     it;
-//   - a mouse report in the oldest form (ESC [ M and three bytes) is
-//     dropped with its three bytes;
-// and nothing of any of them is ever a key. A sequence that stands for no
-// PC key (an unknown one, Alt with a punctuation mark) is dropped unseen.
-//
-// The terminal's answers to the program's questions (what it can show, how
-// large a cell is) are taken out as replies by their form, whenever they
-// arrive and however they are split.
-//
-// Time tells an Esc key from the start of a sequence, and only that: an Esc
-// (or Esc with the second byte of a sequence, ESC O, ESC [, ESC P ...) with
-// nothing after it for escWait is the key it stands for (Esc, Alt+O ...);
-// a byte that comes escWait or later after it starts anew. Once a
-// sequence's third byte is in, time plays no part. While the program awaits
-// an answer (awaitAnswers), an Esc waits answerWait instead for a [ or a _
-// (the first bytes of every answer it asks for) and a string's ESC for its
-// \, so that an answer that comes byte by byte over a slow link is still
-// an answer; a byte other than those that comes escWait or later after an
-// Esc still makes the Esc a key of its own, so that Esc and then a letter
-// typed is never Alt with the letter. Once nothing is awaited, Esc is the
-// Esc key after escWait, as without questions.
+// The keys of a terminal keyboard as PC keys: the bytes a terminal in raw
+// mode sends become the Key values the window frontend gives for the same
+// presses, and the terminal's answers are taken out as replies. Bytes in,
+// keys out: nothing here reads or writes a terminal. The grammar it reads
+// and the part time plays are in README.md ("Keys").
 
 #include <chrono>
 #include <cstddef>

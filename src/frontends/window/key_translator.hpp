@@ -1,19 +1,9 @@
 #pragma once
 
-// From SDL's keyboard events to the keys of a PC keyboard, in the order typed.
-//
-// A key that types a character is taken from SDL's text input, so that any
-// layout types what its keys show; a key without a character (Enter, F1,
-// the arrows), a key held with Ctrl or the left Alt, and Space with Ctrl or
-// Alt are taken from the key event, and the text SDL may send for the same
-// press is dropped so that no key arrives twice. The right Alt is AltGr on
-// most layouts: with it (alone or with Ctrl, as some systems report AltGr), a
-// press that types text gives the text, one that does not gives the key.
-// A press that gives no code (Shift alone, Ctrl with Alt and a letter) is
-// still a key, as on a PC: Key::noCode().
-//
-// Header only, with nothing from SDL but its key codes, so that the tests can
-// drive it without a display.
+// From SDL's keyboard events to the keys of a PC keyboard, in the order
+// typed: text input for the keys that type, key events for the others (the
+// rules in README.md, "Keys"). Header only, with nothing from SDL but its key
+// codes, so that the tests can drive it without a display.
 
 #include <SDL2/SDL_keycode.h>
 

@@ -1,11 +1,7 @@
 #pragma once
 
-// The program's parts that use SDL, the window and the tones, are a module
-// of their own, loaded only when a window or a tone is wanted: a session in
-// the terminal that never sounds a tone loads neither SDL nor the libraries
-// under it, and its first prompt comes that much sooner. The module lies
-// beside the program in a build tree, and in the private library folder
-// (lib/<multiarch>/wavesynth/) where it is installed.
+// The module of the program's parts that use SDL (the window and the
+// tones), loaded only when one is wanted (README.md, "The SDL module").
 
 #include <memory>
 #include <optional>
