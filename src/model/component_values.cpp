@@ -26,8 +26,9 @@ Extended waveAt(const WaveEntry& entry, Extended angle) {
 Extended componentValue(const WaveEntry& entry, Single x) {
     if (entry.waveKind == WaveKind::Unset) return 0;
     const Extended angle = componentAngle(entry, x);
-    // In a session the synthesis meets such an angle first and the fault
-    // ends the run; the traces reach it here only for a row changed since.
+    // No run reaches it: the synthesis and the traces take their values
+    // through rowValues, which has the same guard; this one value at a time
+    // is for the tests and the benchmarks.
     if (!hasWave(angle)) raiseFault(FaultKind::IllegalFunctionCall);
     return waveAt(entry, angle);
 }
