@@ -84,7 +84,7 @@ TEST(ReplayOptions, UsageErrorsAreOneLineAndRunNothing) {
         std::string arguments;
         std::string saying;
     };
-    const std::string usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
+    const std::string usage = "usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR";
     const std::vector<Case> cases = {
         {"--scale=0 " + keys + " OUT",
          "wavesynth-replay: --scale takes a whole factor from 1 to 8, not '0'; " + usage},
