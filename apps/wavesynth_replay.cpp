@@ -148,8 +148,8 @@ void tellOfGraphsGone(const wavesynth::RunOutcome& outcome, const Options& optio
     const std::size_t drawn = outcome.events.count(wavesynth::RunEvent::Type::Tone);
     if (drawn == 0) return;
     const std::string graphs = drawn == 1 ? "a graph" : std::to_string(drawn) + " graphs";
-    const std::string said = "the program ended after drawing " + graphs +
-                             ", so screen.png is the screen it left; ";
+    const std::string said =
+        "the program ended after drawing " + graphs + ", so screen.png is the screen it left; ";
     if (options.graphs)
         report(0, said + "--graphs wrote " + (drawn == 1 ? "it" : "them") + " into " +
                       *options.graphs);

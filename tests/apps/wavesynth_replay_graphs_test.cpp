@@ -45,8 +45,8 @@ std::string scriptText(const std::vector<Key>& keys) {
 int graphsDrawn(const std::vector<Key>& keys, std::size_t count) {
     DisplaySurface surface;
     RunState state;
-    const RunOutcome outcome = replay({keys.begin(), keys.begin() + static_cast<long>(count)},
-                                      surface, state);
+    const RunOutcome outcome =
+        replay({keys.begin(), keys.begin() + static_cast<long>(count)}, surface, state);
     return static_cast<int>(outcome.events.count(RunEvent::Type::Tone));
 }
 
@@ -56,8 +56,10 @@ std::size_t cutAtGraph(const std::vector<Key>& keys, int graph) {
     std::size_t low = 0, high = keys.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (graphsDrawn(keys, middle) >= graph) high = middle;
-        else low = middle + 1;
+        if (graphsDrawn(keys, middle) >= graph)
+            high = middle;
+        else
+            low = middle + 1;
     }
     return low;
 }
@@ -70,19 +72,20 @@ std::string randomSession(unsigned seed) {
     const auto pick = [&](const std::vector<std::string>& choices) {
         return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
     };
-    const std::vector<std::string> numbers = {"", "1", "2", "3", "5", "12", "0", "-2", ".5",
-                                              "40", "600", "1E40", "250", "7"};
+    const std::vector<std::string> numbers = {"",   "1",  "2",  "3",   "5",    "12",  "0",
+                                              "-2", ".5", "40", "600", "1E40", "250", "7"};
     const auto reply = [&] { return pick(numbers) + "\n"; };
-    const auto wave = [&] { return reply() + reply() + pick({"\n", "A\n", "M\n.3\n"}) +
-                                   pick({"\n", "S\n", "C\n"}); };
+    const auto wave = [&] {
+        return reply() + reply() + pick({"\n", "A\n", "M\n.3\n"}) + pick({"\n", "S\n", "C\n"});
+    };
     std::string script = pick({"\n", "30\n", "600\n", "7\n"}) + pick({"\n", "1\n", "2\n"}) +
                          pick({"\n", "2\n", "3\n"});
     for (int i = 0; i < 3; ++i) script += wave();
     for (int turn = 0; turn < 12; ++turn) {
         script += pick({" ", "a", "{F1}", "\n"});
         script += pick({"\n", "\n", "A\n" + wave(), "D\n" + reply(), "M\n" + reply() + wave(),
-                        "R\n" + reply(), "C\n" + reply(), "L\n" + pick({"\n", "1\n", "2\n"}),
-                        "x\n", "12{Ctrl+C}"});
+                        "R\n" + reply(), "C\n" + reply(), "L\n" + pick({"\n", "1\n", "2\n"}), "x\n",
+                        "12{Ctrl+C}"});
     }
     return script + pick({"", "Q\n", " Q\n"});
 }
@@ -103,7 +106,8 @@ std::vector<Case> cases() {
                        1});
     }
     for (unsigned seed = 1; seed <= 6; ++seed)
-        all.push_back({"random-" + std::to_string(seed), randomSession(seed), seed % 3 == 0 ? 2 : 1});
+        all.push_back(
+            {"random-" + std::to_string(seed), randomSession(seed), seed % 3 == 0 ? 2 : 1});
     return all;
 }
 
@@ -116,10 +120,9 @@ TEST(ReplayGraphs, EachGraphIsTheScreenOfTheScriptCutAtItsWait) {
         const fs::path script = dir.string() + ".keys";
         writeText(script, c.script);
         const std::string scale = " --scale=" + std::to_string(c.scale);
-        const CommandResult run =
-            runCommand(replayCommand + scale + " --graphs " + quotedForShell((dir / "g").string()) +
-                       " " + quotedForShell(script.string()) + " " +
-                       quotedForShell((dir / "out").string()));
+        const CommandResult run = runCommand(
+            replayCommand + scale + " --graphs " + quotedForShell((dir / "g").string()) + " " +
+            quotedForShell(script.string()) + " " + quotedForShell((dir / "out").string()));
         ASSERT_EQ(run.status, 0) << run.err;
 
         const int drawn = graphsDrawn(keys, keys.size());
@@ -153,22 +156,24 @@ TEST(ReplayGraphs, EachGraphIsTheScreenOfTheScriptCutAtItsWait) {
 TEST(ReplayGraphs, EndedSessionIsToldOfAndEarlierPicturesGo) {
     const fs::path dir = scratch("told");
     fs::create_directories(dir / "g");
-    for (int n = 1; n <= 4; ++n) writeText(dir / "g" / ("graph-" + std::to_string(n) + ".png"), "old");
+    for (int n = 1; n <= 4; ++n)
+        writeText(dir / "g" / ("graph-" + std::to_string(n) + ".png"), "old");
     writeText(dir / "g" / "graph-6.png", "not in the run");
     const fs::path quits = dir / "quits.keys", waits = dir / "waits.keys";
     writeText(quits, enters(15) + " \n Q\n");
     writeText(waits, enters(15) + " \n");
     const std::string out = " " + quotedForShell((dir / "out").string());
 
-    const CommandResult plain = runCommand(replayCommand + " " + quotedForShell(quits.string()) + out);
+    const CommandResult plain =
+        runCommand(replayCommand + " " + quotedForShell(quits.string()) + out);
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err,
               "wavesynth-replay: the program ended after drawing 2 graphs, so screen.png is the "
               "screen it left; --graphs DIR keeps a picture of each\n");
 
-    const CommandResult graphs = runCommand(replayCommand + " --graphs " +
-                                            quotedForShell((dir / "g").string()) + " " +
-                                            quotedForShell(quits.string()) + out);
+    const CommandResult graphs =
+        runCommand(replayCommand + " --graphs " + quotedForShell((dir / "g").string()) + " " +
+                   quotedForShell(quits.string()) + out);
     EXPECT_EQ(graphs.status, 0);
     EXPECT_NE(graphs.err.find("--graphs wrote them into "), std::string::npos) << graphs.err;
     EXPECT_EQ(graphs.err.find('\n'), graphs.err.size() - 1) << graphs.err;
@@ -178,7 +183,8 @@ TEST(ReplayGraphs, EndedSessionIsToldOfAndEarlierPicturesGo) {
     EXPECT_FALSE(fs::exists(dir / "g" / "graph-4.png"));
     EXPECT_EQ(fileText(dir / "g" / "graph-6.png"), "not in the run");
 
-    const CommandResult waiting = runCommand(replayCommand + " " + quotedForShell(waits.string()) + out);
+    const CommandResult waiting =
+        runCommand(replayCommand + " " + quotedForShell(waits.string()) + out);
     EXPECT_EQ(waiting.status, 0);
     EXPECT_EQ(waiting.err, "");
     fs::remove_all(dir);
@@ -192,18 +198,17 @@ TEST(ReplayGraphs, PictureNotWrittenIsExitOne) {
     writeText(dir / "file", "");
     const fs::path script = dir / "keys";
     writeText(script, enters(15));
-    const CommandResult run = runCommand(replayCommand + " --graphs " +
-                                         quotedForShell((dir / "file" / "g").string()) + " " +
-                                         quotedForShell(script.string()) + " " +
-                                         quotedForShell((dir / "out").string()));
+    const CommandResult run = runCommand(
+        replayCommand + " --graphs " + quotedForShell((dir / "file" / "g").string()) + " " +
+        quotedForShell(script.string()) + " " + quotedForShell((dir / "out").string()));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot make the folder"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_TRUE(fs::exists(dir / "out" / "state.json"));
 
-    const CommandResult empty = runCommand(replayCommand + " --graphs= " +
-                                           quotedForShell(script.string()) + " " +
-                                           quotedForShell((dir / "out").string()));
+    const CommandResult empty =
+        runCommand(replayCommand + " --graphs= " + quotedForShell(script.string()) + " " +
+                   quotedForShell((dir / "out").string()));
     EXPECT_EQ(empty.status, 2);
     fs::remove_all(dir);
 }

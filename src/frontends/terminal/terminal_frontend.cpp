@@ -155,7 +155,8 @@ int runInTerminal(const TerminalOptions& options) {
         std::fflush(stdout);
         report("this terminal showed " + std::to_string(graphCutToRows) + " of the graph's " +
                std::to_string(DisplaySurface::graphicsRows) + " rows; one of " +
-               std::to_string(DisplaySurface::graphicsRows) + " rows or more shows the whole graph");
+               std::to_string(DisplaySurface::graphicsRows) +
+               " rows or more shows the whole graph");
     }
     return status;
 }
