@@ -417,7 +417,7 @@ tmx send-keys -t check -l -- q
 tmx send-keys -t check Enter
 check_restored small 0
 # That 30 rows show the whole graph is said once, after the end.
-grep -qxF "wavesynth: this terminal showed 24 of the graph's 30 rows; one of 30 rows or more shows the whole graph" \
+grep -qxF "wavesynth: the graph was cut to this terminal's 24 rows; 30 rows show all of it" \
   "$work/small.log" && [ "$(wc -l <"$work/small.log")" = 1 ] ||
   fail "small: the cut graph is not told of in one line: $(cat "$work/small.log")"
 echo "terminal check: an 80 x 24 terminal is told once that 30 rows show the whole graph"

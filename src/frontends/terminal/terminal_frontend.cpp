@@ -153,10 +153,8 @@ int runInTerminal(const TerminalOptions& options) {
     // it.
     if (graphCutToRows > 0) {
         std::fflush(stdout);
-        report("this terminal showed " + std::to_string(graphCutToRows) + " of the graph's " +
-               std::to_string(DisplaySurface::graphicsRows) + " rows; one of " +
-               std::to_string(DisplaySurface::graphicsRows) +
-               " rows or more shows the whole graph");
+        report("the graph was cut to this terminal's " + std::to_string(graphCutToRows) +
+               " rows; " + std::to_string(DisplaySurface::graphicsRows) + " rows show all of it");
     }
     return status;
 }
