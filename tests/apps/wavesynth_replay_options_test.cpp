@@ -32,7 +32,7 @@ TEST(ReplayOptions, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: wavesynth-replay [OPTION]... SCRIPT OUTDIR\n"))
         << help.out;
-    for (const char* option : {"--scale=N", "--help", "--version", "Exit status"})
+    for (const char* option : {"--scale=N", "--graphs=DIR", "--help", "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const CommandResult version = runCommand(replay + " --version");
