@@ -42,9 +42,14 @@ std::string writePicture(std::FILE* file, const IndexedImage& image) {
 std::string capturedName(const std::tm& local, int nth) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string("wavesynth-") + stamp;
-    if (nth > 1) name += "-" + std::to_string(nth);
-    return name + ".png";
+    // Written whole by snprintf: GCC 12 warns wrongly of a string made by
+    // adding "-" to a number's (-Wrestrict).
+    char name[64];
+    if (nth > 1)
+        std::snprintf(name, sizeof name, "wavesynth-%s-%d.png", stamp, nth);
+    else
+        std::snprintf(name, sizeof name, "wavesynth-%s.png", stamp);
+    return name;
 }
 
 CaptureResult captureScreen(const DisplaySurface& surface, const std::filesystem::path& folder,
