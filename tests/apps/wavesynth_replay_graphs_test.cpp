@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "frontends/headless/png_reading.hpp"
 #include "frontends/headless/replay.hpp"
-#include "frontends/recording/recorded_script.hpp"
+#include "frontends/png/png_file_reading.hpp"
+#include "pc/recorded_script.hpp"
 #include "support/command.hpp"
 #include "support/session.hpp"
 
