@@ -58,7 +58,7 @@ start_xterm() {
   DISPLAY=$display xterm "$@" -fn 8x16 -geometry "$geometry" \
     -e env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm "$build/wavesynth" &
   xterm_pid=$!
-  window="$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$xterm_pid" | head -n1)" ||
+  window="$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --pid "$xterm_pid" | head -n1)" ||
     fail "no xterm window appeared"
   DISPLAY=$display xdotool windowfocus --sync "$window"
   sleep 1  # wavesynth asks the terminal, then shows its first prompt
@@ -95,7 +95,8 @@ compare_screen() {
   "$build/wavesynth-replay" "$work/keys" "$work/$name-replay" >/dev/null || fail "wavesynth-replay failed"
   convert "$work/$name-replay/screen.png" -crop "640x$((rows * 16))+0+0" +repage "$work/$name-expected.png"
   local differ=unknown
-  for _ in $(seq 20); do
+  # Up to a minute: a busy machine may still be drawing.
+  for _ in $(seq 120); do
     DISPLAY=$display import -window "$window" "$work/$name-xterm.png"
     convert "$work/$name-xterm.png" -crop "640x$((rows * 16))+2+2" +repage "$work/$name-shown.png"
     differ="$(compare -metric AE -fuzz 1% "$work/$name-expected.png" "$work/$name-shown.png" null: 2>&1 || true)"

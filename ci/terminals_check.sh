@@ -106,7 +106,7 @@ start_terminal() {
   local selector=(--pid "$term_pid")
   # kitty's window belongs to a process of its own.
   [ "$name" = kitty ] && selector=(--class kitty)
-  window="$(timeout 30 xdotool search --sync --onlyvisible "${selector[@]}" | head -n1)" ||
+  window="$(timeout 60 xdotool search --sync --onlyvisible "${selector[@]}" | head -n1)" ||
     fail "$name: no window appeared"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
@@ -141,7 +141,7 @@ settled_shot() {
 }
 
 # Settled screenshots into the file until the check of it (terminal_shots.py
-# arguments, SHOT standing for the file) passes, for up to 20 s: the program
+# arguments, SHOT standing for the file) passes, for up to 60 s: the program
 # may still be starting or drawing.
 until_shown() {
   local out=$1 deadline=$((SECONDS + 60)) arg

@@ -108,7 +108,7 @@ start_app() {  # name, options; the audio driver is $audio_driver, the disk's if
   (cd "${run_in:-$work/run}" && SDL_AUDIODRIVER=${audio_driver:-disk} SDL_DISKAUDIOFILE="$work/$1.raw" \
     exec "$build/wavesynth" "${@:2}") >"$work/app.log" 2>&1 &
   app_pid=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
+  window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
     head -n1)" || fail "no window titled wavesynth appeared"
   xdotool windowfocus --sync "$window"
 }
@@ -122,7 +122,7 @@ compare_screen() {
   picture_height="$(identify -format '%h' "$expected")"
   local differ="unknown" attempt
   # The program may still be drawing: look again for a while.
-  for attempt in $(seq 40); do
+  for attempt in $(seq 120); do
     import -window "$window" "$work/$name-window.png"
     local width height scale shown_width shown_height
     read -r width height < <(identify -format '%w %h\n' "$work/$name-window.png")
