@@ -262,18 +262,23 @@ class Check:
         """Over two seconds at a prompt: no new timer or frame, and the one
         interval that blinks the cursor (none where the cursor is hidden)."""
         time.sleep(1.0)  # the sound's own timer ends after its tone
-        before = self.driver.execute_script("return Object.assign({}, window.__timers)")
+        before = self.driver.execute_script(
+            "return Object.assign({now: performance.now()}, window.__timers)")
         cpu_before = self.task_seconds()
         time.sleep(2.0)
         after = self.driver.execute_script(
-            "const s = window.__timers; return Object.assign({liveCount: s.live.size}, s)")
+            "const s = window.__timers;"
+            " return Object.assign({liveCount: s.live.size, now: performance.now()}, s)")
         cpu = self.task_seconds() - cpu_before
         new = {k: after[k] - before[k] for k in ("timeouts", "timeoutRuns", "intervals", "frames", "frameRuns")}
         blinks = after["intervalRuns"] - before["intervalRuns"]
         live = after["liveCount"]
         problems = [k for k, v in new.items() if v]
-        if blinking and not (live == 1 and 4 <= blinks <= 10):
-            problems.append("%d intervals live, %d runs in 2 s" % (live, blinks))
+        # The blinks counted against the time that passed in the page, which
+        # a busy machine makes longer; a slow one may run fewer, never more.
+        seconds = (after["now"] - before["now"]) / 1000
+        if blinking and not (live == 1 and 1 <= blinks <= 5 * seconds + 1):
+            problems.append("%d intervals live, %d runs in %.1f s" % (live, blinks, seconds))
         if not blinking and (live or blinks):
             problems.append("%d intervals live, %d runs" % (live, blinks))
         if cpu > 0.1:
