@@ -357,7 +357,7 @@ echo "window check: Print Screen into a folder that is gone said why, and the pr
 # Closing the window while a fault is reported ends with its status, 1.
 start_app fault-closed
 press Return; typed 2; press Return; typed 1E40; press Return
-sleep 1
+compare_screen fault-closed  # the report is up, however long that took
 kill -TERM "$app_pid"
 wait_exit "closing during a fault report" 1
 
