@@ -316,9 +316,13 @@ wait_exit "--fullscreen session without a window manager" 0
 # whole factor, 2 on 1600 x 1200, and centred on black.
 matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
 wm_pid=$!
-sleep 1
+# Till the window manager has taken the desktop (its EWMH check window).
+for _ in $(seq 600); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 start_app fullscreen --fullscreen
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
   sleep 0.1
 done
