@@ -25,7 +25,7 @@ fail() { echo "release check: $*"; exit 1; }
 # Every file under build/ outside scripts/release's own folders, with its
 # size and time.
 build_folders() {
-  (cd "${clones[0]}" && find build -path build/dist -prune -o -path build/arm64-overlay -prune -o \
+  (cd "${clones[0]}" && find build -mindepth 1 -path build/dist -prune -o -path build/arm64-overlay -prune -o \
     -printf '%p %s %T@\n' | LC_ALL=C sort)
 }
 
