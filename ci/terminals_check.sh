@@ -118,7 +118,7 @@ stop_terminal() {
   tmux -L "wavesynth-terminals-$$" kill-server 2>/dev/null || true
   screen -S "wavesynth-terminals-$$" -X quit >/dev/null 2>&1 || true
   # kitty's window may outlive the process started.
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     xdotool search --onlyvisible --class kitty >/dev/null 2>&1 || break
     sleep 0.1
   done

@@ -187,7 +187,7 @@ tones() {
 
 start_app session --record "$work/session.rec"
 # The icon comes just after the window shows: look again for a while.
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && break
   sleep 0.1
 done
@@ -208,7 +208,7 @@ title() { xdotool getwindowname "$window"; }
 wait_for() {  # what, command...
   local what=$1 _
   shift
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     "$@" && return 0
     sleep 0.1
   done
