@@ -1,4 +1,5 @@
-// wavesynth-replay [--scale=N] SCRIPT OUTDIR: runs the program headless with
+// wavesynth-replay [--scale=N] [--sound FILE.wav] [--data FILE.csv] SCRIPT
+// OUTDIR: runs the program headless with
 // the keys of a key script typed ahead, and writes what the screen shows when
 // it stops.
 
@@ -10,15 +11,20 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "data/graph_data.hpp"
+#include "frontends/headless/output_file.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "model/run_state.hpp"
 #include "pc/charset.hpp"
+#include "sound/wav_file.hpp"
+#include "sound/wave_sound.hpp"
 
 // Under the sanitizers the run ends normally, so that the leak check looks
 // at a replay that succeeded too.
@@ -37,6 +43,7 @@ constexpr int largestScale = 8;
 struct Options {
     int scale = 1;
     std::string script, outdir;
+    std::string soundFile, dataFile;  // empty: not asked for
 };
 
 // One line on standard error; a name or a script in it cannot reach the
@@ -56,6 +63,10 @@ void printHelp() {
         "\n"
         "      --scale=N       magnify screen.png N times, 1 to 8 (nearest neighbour);\n"
         "                        1, the default, writes the screen pixel for pixel\n"
+        "      --sound=FILE    also write the sound of the last graph drawn to FILE, a\n"
+        "                        WAV (PCM 16-bit mono, 48 kHz, 1.5 s)\n"
+        "      --data=FILE     also write the last graph's numbers to FILE, a CSV: a\n"
+        "                        line a record with x, each wave, the sum, the sample\n"
         "      --help          display this help and exit\n"
         "      --version       output version information and exit\n"
         "\n"
@@ -63,8 +74,9 @@ void printHelp() {
         "{Ctrl+C}, {a*256}, {Chr 27} ...; see wavesynth-replay(1).\n"
         "\n"
         "Exit status: 0 when the run was carried out and its files written, 1 when\n"
-        "its files could not all be written, 2 for a usage error or a script that\n"
-        "cannot be read or parsed.\n",
+        "its files could not all be written (or --sound or --data was given and no\n"
+        "graph was drawn), 2 for a usage error or a script that cannot be read or\n"
+        "parsed.\n",
         stdout);
 }
 
@@ -87,15 +99,19 @@ int parseScale(std::string_view text) {
     return scale;
 }
 
+std::string nonEmptyFile(const std::string& option, const char* name) {
+    if (*name == 0) usageFailure("option '" + option + "' requires a file name");
+    return name;
+}
+
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, scale };
+    enum : int { help = 256, version, scale, sound, data };
     static const option longOptions[] = {
-        {"help", no_argument, nullptr, help},
-        {"version", no_argument, nullptr, version},
-        {"scale", required_argument, nullptr, scale},
-        {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, help},         {"version", no_argument, nullptr, version},
+        {"scale", required_argument, nullptr, scale}, {"sound", required_argument, nullptr, sound},
+        {"data", required_argument, nullptr, data},   {nullptr, 0, nullptr, 0},
     };
     Options options;
     // The messages are the runner's own, so that each is one line with its
@@ -109,6 +125,8 @@ Options parseOptions(int argc, char** argv) {
         case help: printHelp(); std::exit(wavesynth::exitDone);
         case version: std::puts("wavesynth-replay " WAVESYNTH_VERSION); std::exit(0);
         case scale: options.scale = parseScale(optarg); break;
+        case sound: options.soundFile = nonEmptyFile("--sound", optarg); break;
+        case data: options.dataFile = nonEmptyFile("--data", optarg); break;
         case ':': usageFailure("option '" + given + "' requires an argument");
         default:
             // optopt: 0 for a long option not known (or not told apart from
@@ -140,9 +158,24 @@ int main(int argc, char** argv) {
 
         auto surface = std::make_unique<DisplaySurface>();
         RunState state;
-        const RunOutcome outcome =
-            replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
+        std::optional<RunState> lastGraph;
+        const bool graphAsked = !options.soundFile.empty() || !options.dataFile.empty();
+        const RunOutcome outcome = replay(std::get<std::vector<Key>>(std::move(script)), *surface,
+                                          state, graphAsked ? &lastGraph : nullptr);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
+        if (graphAsked && !lastGraph) {
+            std::string files = options.soundFile;
+            if (!options.dataFile.empty())
+                files += (files.empty() ? "" : " and ") + options.dataFile;
+            return report(exitNotWritten, "no graph was drawn: " + files + " not written");
+        }
+        if (!options.soundFile.empty()) {
+            const WaveSound sound =
+                waveSound(lastGraph->parameters, lastGraph->table, defaultFundamentalHz);
+            writeOutputFile(options.soundFile,
+                            wavFile(soundSamples(sound.frames), soundFrameRateHz));
+        }
+        if (!options.dataFile.empty()) writeOutputFile(options.dataFile, graphDataCsv(*lastGraph));
 #ifndef WAVESYNTH_LEAKS_CHECKED
         // The files are written and closed: the memory goes back with the
         // process, which is quicker than freeing it piece by piece first.

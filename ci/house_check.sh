@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The house: every #include in src/ runs down or stays in its own room.
-# model/ and pc/ stand at the bottom, side by side; plot/ above them, then
+# model/ and pc/ stand at the bottom, side by side; plot/, sound/ (the wave
+# as sound) and data/ (a graph's numbers) above them, side by side, then
 # dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
 # the frontends, none of which includes another. And every header from
 # outside the project (<...> beyond the C++ standard library) is one that its
@@ -19,7 +20,7 @@ room() {
 floor() {
   case "$1" in
     model | pc) echo 0 ;;
-    plot) echo 1 ;;
+    plot | sound | data) echo 1 ;;
     dialogue) echo 2 ;;
     frontends/audio | frontends/recording | frontends/png) echo 3 ;;
     frontends/*) echo 4 ;;

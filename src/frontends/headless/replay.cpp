@@ -7,8 +7,10 @@
 
 namespace wavesynth {
 
-RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state) {
+RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
+                  std::optional<RunState>* lastGraph) {
     ScriptHost host(std::move(keys));
+    host.keepGraphs(lastGraph);
     RunOutcome outcome;
     try {
         outcome.exitStatus = runProgram(surface, host, state);

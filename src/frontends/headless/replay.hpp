@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "frontends/headless/run_outcome.hpp"
@@ -10,7 +11,9 @@
 namespace wavesynth {
 
 // Runs the program with every key typed ahead, until it ends or waits for a
-// key that the script does not have.
-RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state);
+// key that the script does not have. Where lastGraph is given, it receives the
+// state of the last graph drawn (nothing when none was).
+RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
+                  std::optional<RunState>* lastGraph = nullptr);
 
 }  // namespace wavesynth

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/headless/run_outcome.hpp"
+#include "model/run_state.hpp"
 
 namespace wavesynth {
 
@@ -24,6 +26,10 @@ public:
     void pause(std::chrono::milliseconds duration) override;
     void faultReported(std::string_view message) override;
     void breakPressed() override;
+    void graphDrawn(const RunState& state) override;
+
+    // Keeps a copy of the state of each graph drawn, the last in lastGraph.
+    void keepGraphs(std::optional<RunState>* lastGraph) { lastGraph_ = lastGraph; }
 
     // Script keys never read: still queued, or discarded unread.
     std::size_t keysLeft() const { return keys_.size() - next_ + discarded_; }
@@ -35,6 +41,7 @@ private:
     std::size_t next_ = 0;
     std::size_t discarded_ = 0;
     RunEvents events_;
+    std::optional<RunState>* lastGraph_ = nullptr;
 };
 
 }  // namespace wavesynth
