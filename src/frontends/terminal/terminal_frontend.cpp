@@ -103,6 +103,7 @@ int runInTerminal(const TerminalOptions& options) {
     int status = 1;
     bool broken = false;
     std::string failure;
+    std::vector<std::string> notes;
     {
         // The audio device opens once the first screen is up.
         TonesOpening tones(options.tones);
@@ -116,7 +117,7 @@ int runInTerminal(const TerminalOptions& options) {
             screen.setDrawsCursor(ownCursorUnseen(term));
             // The screen sets the cursor's colour where it sets its shape.
             if (shapes) session.restoreCursorColour();
-            TerminalHost terminalHost(session, screen, surface, tones);
+            TerminalHost terminalHost(session, screen, surface, tones, options.hearHz);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
             setUpPictures(session, screen, terminalHost, size);
@@ -126,10 +127,12 @@ int runInTerminal(const TerminalOptions& options) {
                 status = 1;  // the terminal went away
             }
             broken = terminalHost.breakSeen();
+            notes = terminalHost.takeNotes();
         } catch (const std::exception& e) {
             failure = e.what();
         }
     }
+    for (const std::string& note : notes) std::fputs(note.c_str(), stderr);
     if (!failure.empty()) {
         // The session has ended, and so has the opening of the audio device
         // (which keeps standard error quiet while it lasts): the message

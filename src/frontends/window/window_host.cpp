@@ -1,6 +1,7 @@
 #include "frontends/window/window_host.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "dialogue/bell_and_tones.hpp"
@@ -96,6 +97,15 @@ void WindowHost::discardTypeAhead() {
 
 void WindowHost::startTone(int frequencyHz, double durationTicks) {
     if (TonePlayer* const tones = player()) tones->start(frequencyHz, durationTicks);
+}
+
+void WindowHost::graphDrawn(const RunState& state) {
+    if (!hearing_) return;
+    const std::string note = hearing_->hear(state, player());
+    if (note.empty()) return;
+    const std::string line = "wavesynth: " + note + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void WindowHost::ringBell() {
