@@ -1,22 +1,61 @@
 #include "data/graph_data.hpp"
 
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/synthesis.hpp"
 
 namespace wavesynth {
 
+std::string shortestText(Single value) {
+    const auto single = static_cast<float>(static_cast<double>(value));
+    if (std::isnan(single)) return "nan";
+    if (std::isinf(single)) return single < 0 ? "-inf" : "inf";
+    // The fewest significant digits that read back to the single (nine
+    // always do), from the C library's correctly rounded conversions.
+    std::array<char, 32> scientific{};
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(scientific.data(), scientific.size(), "%.*e", digits - 1,
+                      static_cast<double>(single));
+        if (std::strtof(scientific.data(), nullptr) == single) break;
+    }
+    std::snprintf(scientific.data(), scientific.size(), "%.*e", digits - 1,
+                  static_cast<double>(single));
+    // d.ddde[+-]XX: its digits, and the power of ten of the first.
+    const std::string_view form(scientific.data());
+    const std::size_t e = form.find('e');
+    const bool negative = form.front() == '-';
+    std::string significant;
+    for (const char c : form.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+        if (c != '.') significant += c;
+    const int exponent = std::atoi(form.data() + e + 1);
+    const int count = static_cast<int>(significant.size());
+
+    std::string text = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 9) {
+        text += significant.substr(0, 1);
+        if (count > 1) text += "." + significant.substr(1);
+        text += form.substr(e);
+    } else if (exponent < 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+    } else if (exponent + 1 >= count) {
+        text += significant + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+    } else {
+        const auto point = static_cast<std::size_t>(exponent + 1);
+        text += significant.substr(0, point) + "." + significant.substr(point);
+    }
+    return text;
+}
+
 namespace {
 
-void putSingle(std::string& text, Single value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      static_cast<float>(static_cast<double>(value)));
-    text.append(buffer.data(), result.ptr);
-}
+void putSingle(std::string& text, Single value) { text += shortestText(value); }
 
 struct Column {
     int row;

@@ -13,7 +13,7 @@
 // the sample are the model's own singles; a component's value is its
 // extended value rounded once to a single (the sum is summed from the
 // unrounded values, as the model sums it). Every single is printed in the
-// shortest text that reads back to it.
+// shortest text that reads back to it (shortestText).
 
 #include <string>
 
@@ -23,5 +23,10 @@ namespace wavesynth {
 
 // The graph the state holds, as the last synthesis left it.
 std::string graphDataCsv(const RunState& state);
+
+// The fewest significant digits that read back to the single, rounded to
+// nearest: in plain decimals ("0.05235988", "515", "-0") from 0.0001 to
+// below 1e9, else in the C library's exponent form ("2.5351817e-06").
+std::string shortestText(Single value);
 
 }  // namespace wavesynth

@@ -1,8 +1,8 @@
 #include "sound/wave_sound.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace wavesynth {
@@ -112,10 +112,19 @@ std::vector<std::int16_t> soundSamples(std::span<const double> frames) {
 }
 
 std::optional<double> fundamentalFromText(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    // Digits with a decimal point at most, checked here: the C library's
+    // reading takes more (a sign, blanks, an exponent, "inf").
+    int digits = 0, points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1 || text.size() > 32) return std::nullopt;
+    const double value = std::strtod(std::string(text).c_str(), nullptr);
     if (!(value >= lowestFundamentalHz && value <= highestFundamentalHz)) return std::nullopt;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "frontends/headless/replay.hpp"
@@ -28,16 +30,44 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     return parts;
 }
 
-// The single a field reads back as; the field must be the shortest text
-// that does.
+// The significant digits of a number's text.
+std::size_t significantDigits(std::string_view text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find_first_of("eE"))) {
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return std::max<std::size_t>(digits.size(), 1);
+}
+
+// The single a field reads back as; the field must have the fewest digits
+// that do (as many as the standard library's shortest form).
 Single singleOf(const std::string& field) {
     float value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     EXPECT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
     char shortest[32];
     const auto printed = std::to_chars(shortest, shortest + sizeof shortest, value);
-    EXPECT_EQ(std::string(shortest, printed.ptr), field);
+    EXPECT_EQ(significantDigits(field), significantDigits({shortest, printed.ptr})) << field;
     return Single(value);
+}
+
+TEST(ShortestText, FewestDigitsThatReadBack) {
+    EXPECT_EQ(shortestText(0.0F), "0");
+    EXPECT_EQ(shortestText(-0.0F), "-0");
+    EXPECT_EQ(shortestText(515.0F), "515");
+    EXPECT_EQ(shortestText(500.0F), "500");
+    EXPECT_EQ(shortestText(0.1F), "0.1");
+    EXPECT_EQ(shortestText(1.570795F), "1.570795");
+    EXPECT_EQ(shortestText(-0.70697314F), "-0.70697314");
+    EXPECT_EQ(shortestText(0.0001F), "0.0001");
+    EXPECT_EQ(shortestText(0.00001F), "1e-05");
+    EXPECT_EQ(shortestText(2.5351817e-06F), "2.5351817e-06");
+    EXPECT_EQ(shortestText(123456790.0F), "123456790");
+    EXPECT_EQ(shortestText(1e9F), "1e+09");
+    EXPECT_EQ(shortestText(3.4028235e38F), "3.4028235e+38");
+    EXPECT_EQ(shortestText(1.4e-45F), "1e-45");
+    EXPECT_EQ(shortestText(16777216.0F), "16777216");
 }
 
 TEST(GraphDataCsv, OneLineARecordWithTheModelsNumbers) {
