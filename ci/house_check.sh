@@ -5,8 +5,8 @@
 # dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
 # the frontends, none of which includes another. And every header from
 # outside the project (<...> beyond the C++ standard library) is one that its
-# room may use: the rooms below the frontends, and png/, none; each frontend
-# its own system's. Usage: ci/house_check.sh
+# room may use: the rooms below the frontends, and png/, none (but data/, fmt's
+# shortest decimals, from its headers alone); each frontend its own system's. Usage: ci/house_check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,6 +45,7 @@ done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?
 # patterns; a room not listed includes the C++ standard library alone (a
 # header named without a dot or a slash, <vector>, <cstdio>).
 declare -A system_headers=(
+  [data]="fmt/format.h"
   [frontends/audio]="SDL2/* dlfcn.h pthread.h signal.h fcntl.h unistd.h"
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
   [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"

@@ -1,14 +1,15 @@
 #include "data/graph_data.hpp"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "model/synthesis.hpp"
+
+// fmt's shortest decimal of a binary number, from its headers alone.
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
 
 namespace wavesynth {
 
@@ -16,32 +17,23 @@ std::string shortestText(Single value) {
     const auto single = static_cast<float>(static_cast<double>(value));
     if (std::isnan(single)) return "nan";
     if (std::isinf(single)) return single < 0 ? "-inf" : "inf";
-    // The fewest significant digits that read back to the single (nine
-    // always do), from the C library's correctly rounded conversions.
-    std::array<char, 32> scientific{};
-    int digits = 1;
-    for (; digits < 9; ++digits) {
-        std::snprintf(scientific.data(), scientific.size(), "%.*e", digits - 1,
-                      static_cast<double>(single));
-        if (std::strtof(scientific.data(), nullptr) == single) break;
-    }
-    std::snprintf(scientific.data(), scientific.size(), "%.*e", digits - 1,
-                  static_cast<double>(single));
-    // d.ddde[+-]XX: its digits, and the power of ten of the first.
-    const std::string_view form(scientific.data());
-    const std::size_t e = form.find('e');
-    const bool negative = form.front() == '-';
-    std::string significant;
-    for (const char c : form.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-        if (c != '.') significant += c;
-    const int exponent = std::atoi(form.data() + e + 1);
+    // The fewest significant digits that read back to the single, the
+    // nearest of them to it (Dragonbox, through fmt).
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(single));
+    const bool negative = std::signbit(single);
+    const std::string significant = std::to_string(decimal.significand);
     const int count = static_cast<int>(significant.size());
+    // The power of ten of the first digit.
+    const int exponent = decimal.exponent + count - 1;
 
     std::string text = negative ? "-" : "";
     if (exponent < -4 || exponent >= 9) {
         text += significant.substr(0, 1);
         if (count > 1) text += "." + significant.substr(1);
-        text += form.substr(e);
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        text += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10) text += '0';
+        text += std::to_string(magnitude);
     } else if (exponent < 0) {
         text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
     } else if (exponent + 1 >= count) {

@@ -24,9 +24,9 @@ namespace wavesynth {
 // The graph the state holds, as the last synthesis left it.
 std::string graphDataCsv(const RunState& state);
 
-// The fewest significant digits that read back to the single, rounded to
-// nearest: in plain decimals ("0.05235988", "515", "-0") from 0.0001 to
-// below 1e9, else in the C library's exponent form ("2.5351817e-06").
+// The fewest significant digits that read back to the single, the nearest
+// of them to it: in plain decimals ("0.05235988", "515", "-0") from 0.0001 to
+// below 1e9, else in the exponent form of C's %e ("2.5351817e-06").
 std::string shortestText(Single value);
 
 }  // namespace wavesynth
