@@ -1,5 +1,5 @@
-// wavesynth-replay [--scale=N] [--sound FILE.wav] [--data FILE.csv] SCRIPT
-// OUTDIR: runs the program headless with
+// wavesynth-replay [--scale=N] [--graphs DIR] [--sound FILE.wav] [--data
+// FILE.csv] SCRIPT OUTDIR: runs the program headless with
 // the keys of a key script typed ahead, and writes what the screen shows when
 // it stops.
 
@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "data/graph_data.hpp"
+#include "frontends/headless/graph_pictures.hpp"
 #include "frontends/headless/output_file.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
@@ -42,6 +43,7 @@ constexpr int largestScale = 8;
 
 struct Options {
     int scale = 1;
+    std::optional<std::string> graphs;
     std::string script, outdir;
     std::string soundFile, dataFile;  // empty: not asked for
 };
@@ -63,6 +65,9 @@ void printHelp() {
         "\n"
         "      --scale=N       magnify screen.png N times, 1 to 8 (nearest neighbour);\n"
         "                        1, the default, writes the screen pixel for pixel\n"
+        "      --graphs=DIR    also write DIR/graph-1.png, graph-2.png, ...: the screen\n"
+        "                        at the first wait for a key after each drawing of a\n"
+        "                        graph, at the same scale\n"
         "      --sound=FILE    also write the sound of the last graph drawn to FILE, a\n"
         "                        WAV (PCM 16-bit mono, 48 kHz, 1.5 s)\n"
         "      --data=FILE     also write the last graph's numbers to FILE, a CSV: a\n"
@@ -80,7 +85,8 @@ void printHelp() {
         stdout);
 }
 
-constexpr std::string_view usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
+constexpr std::string_view usage =
+    "usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR";
 
 // A usage error is one line, as every message of the runner is.
 [[noreturn]] void usageFailure(std::string_view what) {
@@ -107,11 +113,15 @@ std::string nonEmptyFile(const std::string& option, const char* name) {
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, scale, sound, data };
+    enum : int { help = 256, version, scale, graphs, sound, data };
     static const option longOptions[] = {
-        {"help", no_argument, nullptr, help},         {"version", no_argument, nullptr, version},
-        {"scale", required_argument, nullptr, scale}, {"sound", required_argument, nullptr, sound},
-        {"data", required_argument, nullptr, data},   {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version},
+        {"scale", required_argument, nullptr, scale},
+        {"graphs", required_argument, nullptr, graphs},
+        {"sound", required_argument, nullptr, sound},
+        {"data", required_argument, nullptr, data},
+        {nullptr, 0, nullptr, 0},
     };
     Options options;
     // The messages are the runner's own, so that each is one line with its
@@ -125,6 +135,10 @@ Options parseOptions(int argc, char** argv) {
         case help: printHelp(); std::exit(wavesynth::exitDone);
         case version: std::puts("wavesynth-replay " WAVESYNTH_VERSION); std::exit(0);
         case scale: options.scale = parseScale(optarg); break;
+        case graphs:
+            if (*optarg == '\0') usageFailure("--graphs takes a folder");
+            options.graphs = optarg;
+            break;
         case sound: options.soundFile = nonEmptyFile("--sound", optarg); break;
         case data: options.dataFile = nonEmptyFile("--data", optarg); break;
         case ':': usageFailure("option '" + given + "' requires an argument");
@@ -146,6 +160,23 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
+// A session that ended after drawing graphs leaves the screen the program
+// left when it ended (after Q, the blank text screen), not a graph: one line
+// says where the graphs are, or how to have them.
+void tellOfGraphsGone(const wavesynth::RunOutcome& outcome, const Options& options) {
+    if (!outcome.exitStatus) return;
+    const std::size_t drawn = outcome.events.count(wavesynth::RunEvent::Type::Tone);
+    if (drawn == 0) return;
+    const std::string graphs = drawn == 1 ? "a graph" : std::to_string(drawn) + " graphs";
+    const std::string said =
+        "the program ended after drawing " + graphs + ", so screen.png is the screen it left; ";
+    if (options.graphs)
+        report(0, said + "--graphs wrote " + (drawn == 1 ? "it" : "them") + " into " +
+                      *options.graphs);
+    else
+        report(0, said + "--graphs DIR keeps a picture of each");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,11 +189,22 @@ int main(int argc, char** argv) {
 
         auto surface = std::make_unique<DisplaySurface>();
         RunState state;
+        std::optional<GraphPictures> graphs;
+        GraphShown graphShown;
+        if (options.graphs) {
+            graphs.emplace(*options.graphs, options.scale);
+            graphShown = [&](int number, const DisplaySurface& shown) {
+                graphs->write(number, shown);
+            };
+        }
         std::optional<RunState> lastGraph;
         const bool graphAsked = !options.soundFile.empty() || !options.dataFile.empty();
         const RunOutcome outcome = replay(std::get<std::vector<Key>>(std::move(script)), *surface,
-                                          state, graphAsked ? &lastGraph : nullptr);
+                                          state, graphShown, graphAsked ? &lastGraph : nullptr);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
+        if (graphs) graphs->finish();
+        if (graphs && graphs->failure()) return report(exitNotWritten, *graphs->failure());
+        tellOfGraphsGone(outcome, options);
         if (graphAsked && !lastGraph) {
             std::string files = options.soundFile;
             if (!options.dataFile.empty())

@@ -93,7 +93,7 @@ TEST(GraphDataCsv, SumsAndSamplesAreTheModelsInEveryGoldenSession) {
         DisplaySurface surface;
         RunState state;
         std::optional<RunState> last;
-        replay(testing::keys(script), surface, state, &last);
+        replay(testing::keys(script), surface, state, {}, &last);
         if (!last) continue;
         ++checked;
         const std::string name = entry.path().filename().string();

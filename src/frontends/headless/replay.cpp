@@ -8,8 +8,10 @@
 namespace wavesynth {
 
 RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
-                  std::optional<RunState>* lastGraph) {
-    ScriptHost host(std::move(keys));
+                  const GraphShown& graphShown, std::optional<RunState>* lastGraph) {
+    ScriptHost::GraphShown shown;
+    if (graphShown) shown = [&](int graphNumber) { graphShown(graphNumber, surface); };
+    ScriptHost host(std::move(keys), std::move(shown));
     host.keepGraphs(lastGraph);
     RunOutcome outcome;
     try {

@@ -102,6 +102,8 @@ int runInTerminal(const TerminalOptions& options) {
     }
     int status = 1;
     bool broken = false;
+    std::optional<std::string> fault;
+    int graphCutToRows = 0;
     std::string failure;
     std::vector<std::string> notes;
     {
@@ -127,12 +129,13 @@ int runInTerminal(const TerminalOptions& options) {
                 status = 1;  // the terminal went away
             }
             broken = terminalHost.breakSeen();
+            fault = terminalHost.faultMessage();
+            graphCutToRows = screen.graphCutToRows();
             notes = terminalHost.takeNotes();
         } catch (const std::exception& e) {
             failure = e.what();
         }
     }
-    for (const std::string& note : notes) std::fputs(note.c_str(), stderr);
     if (!failure.empty()) {
         // The session has ended, and so has the opening of the audio device
         // (which keeps standard error quiet while it lasts): the message
@@ -143,6 +146,21 @@ int runInTerminal(const TerminalOptions& options) {
     // The alternate screen took "*Break*" with it: it stays on the normal
     // screen, above the shell's next prompt.
     if (broken) std::fputs("*Break*\n", stdout);
+    // So did a fault's report, which the key it waited for ended.
+    if (fault) {
+        const std::string report = *fault + "\n" + std::string(faultPrompt) + "\n";
+        std::fputs(report.c_str(), stdout);
+    }
+    // Said once, after the end, so that no cell of the screen changed for
+    // it.
+    if (graphCutToRows > 0) {
+        std::fflush(stdout);
+        report("the graph was cut to this terminal's " + std::to_string(graphCutToRows) +
+               " rows; " + std::to_string(DisplaySurface::graphicsRows) + " rows show all of it");
+    }
+    // And the waves --hear left out, for the same reason.
+    std::fflush(stdout);
+    for (const std::string& note : notes) std::fputs(note.c_str(), stderr);
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/host.hpp"
@@ -37,6 +38,7 @@ public:
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
     void breakPressed() override { breakSeen_ = true; }
+    void faultReported(std::string_view message) override { faultMessage_ = message; }
     void graphDrawn(const RunState& state) override;
 
     // Asks the terminal the questions (questionBytes), and takes its answers
@@ -47,6 +49,8 @@ public:
 
     // Ctrl+C or Ctrl+Break stopped the program.
     bool breakSeen() const { return breakSeen_; }
+    // The message of the fault reported, if one was.
+    const std::optional<std::string>& faultMessage() const { return faultMessage_; }
     // The notes of rows left out of the sound that wait for the end of the
     // session: standard error is the terminal the screen is drawn on, whose
     // cells nothing else is to change.
@@ -73,6 +77,7 @@ private:
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};
     bool breakSeen_ = false;
+    std::optional<std::string> faultMessage_;
     std::optional<WaveHearing> hearing_;
     std::vector<std::string> notes_;
 };
