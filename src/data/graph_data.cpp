@@ -26,21 +26,33 @@ std::string shortestText(Single value) {
     // The power of ten of the first digit.
     const int exponent = decimal.exponent + count - 1;
 
-    std::string text = negative ? "-" : "";
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) of
+    // strings added together.
+    std::string text;
+    if (negative) text.push_back('-');
+    const std::string_view digits(significant);
     if (exponent < -4 || exponent >= 9) {
-        text += significant.substr(0, 1);
-        if (count > 1) text += "." + significant.substr(1);
+        text.append(digits.substr(0, 1));
+        if (count > 1) {
+            text.push_back('.');
+            text.append(digits.substr(1));
+        }
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        text += exponent < 0 ? "e-" : "e+";
-        if (magnitude < 10) text += '0';
-        text += std::to_string(magnitude);
+        text.append(exponent < 0 ? "e-" : "e+");
+        if (magnitude < 10) text.push_back('0');
+        text.append(std::to_string(magnitude));
     } else if (exponent < 0) {
-        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+        text.append("0.");
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text.append(digits);
     } else if (exponent + 1 >= count) {
-        text += significant + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+        text.append(digits);
+        text.append(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
         const auto point = static_cast<std::size_t>(exponent + 1);
-        text += significant.substr(0, point) + "." + significant.substr(point);
+        text.append(digits.substr(0, point));
+        text.push_back('.');
+        text.append(digits.substr(point));
     }
     return text;
 }

@@ -25,7 +25,12 @@ void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) 
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + "-" + std::to_string(attempt) + ".tmp");
+        // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict)
+        // of strings added together.
+        std::string name(".");
+        name.append(path.filename().string()).append("-");
+        name.append(std::to_string(attempt)).append(".tmp");
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) fail(path, errno);
     }
