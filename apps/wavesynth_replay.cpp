@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
                 waveSound(lastGraph->parameters, lastGraph->table, defaultFundamentalHz);
             writeOutputFile(options.soundFile,
                             wavFile(soundSamples(sound.frames), soundFrameRateHz));
+            if (!sound.rowsLeftOut.empty()) report(0, rowsLeftOutNote(sound.rowsLeftOut));
         }
         if (!options.dataFile.empty()) writeOutputFile(options.dataFile, graphDataCsv(*lastGraph));
 #ifndef WAVESYNTH_LEAKS_CHECKED

@@ -158,6 +158,13 @@ TEST(ReplayOptions, SoundAndDataOfTheLastGraph) {
     EXPECT_FALSE(fs::exists(noWav));
     EXPECT_FALSE(fs::exists(noCsv));
     EXPECT_TRUE(fs::exists(none / "screen.png"));
+
+    // A wave of 22 kHz is left out of the sound, and named.
+    const CommandResult high =
+        runCommand("printf '120\\n1\\n1\\n100\\n\\n\\n\\n' | " + replay + " --sound " +
+                   quotedForShell(wav.string()) + " - " + quotedForShell(out.string()));
+    EXPECT_EQ(high.status, 0);
+    EXPECT_EQ(high.err, "wavesynth-replay: not heard, at 20 kHz or more: wave 1\n");
     for (const fs::path& path : {out, none}) fs::remove_all(path);
     for (const fs::path& path : {wav, csv}) fs::remove(path);
 }
