@@ -130,7 +130,7 @@ MOST_BYTES = 340_000  # the single file's budget (the wave's sound and numbers t
 def find_program(setting, name):
     found = os.environ.get(setting) or shutil.which(name)
     if not found:
-        sys.exit("browser test: %s not found (scripts/bootstrap installs it; or set %s)" % (name, setting))
+        sys.exit("browser test: %s not found (scripts/bootstrap ci installs it; or set %s)" % (name, setting))
     return found
 
 
