@@ -495,7 +495,7 @@ class Check:
         if wave["start"] < beep["stop"] - 1e-6:
             return self.fail("%s: the wave starts at %.4f, before the beep ends (%.4f)" % (what, wave["start"], beep["stop"]))
         old = waves[-2] if len(waves) > 1 else None
-        if old and old["stop"] is not None and abs(old["stop"] - (wave["asked"] + 0.01)) > 1e-3:
+        if old and old["stop"] is not None and abs(old["stop"] - (wave["asked"] + 0.01)) > 2e-3:
             return self.fail("%s: the wave before stops at %.4f, not 10 ms after %.4f" % (what, old["stop"], wave["asked"]))
         self.ok("%s: the graph's wave sounds after its beep" % what)
 

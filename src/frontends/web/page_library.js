@@ -190,13 +190,6 @@ mergeInto(LibraryManager.library, {
       var status = page.element('sound-status');
       if (note && status.textContent !== note) page.announce(note);
       status.textContent = note;
-      var now = audio.currentTime;
-      if (page.wave) {
-        page.wave.gain.gain.setValueAtTime(1, now);
-        page.wave.gain.gain.linearRampToValueAtTime(0, now + 0.01);
-        page.wave.source.stop(now + 0.01);
-        page.wave = null;
-      }
       var count = 72000, rate = 48000;
       var buffer = audio.createBuffer(1, count, rate), data = buffer.getChannelData(0);
       var samples = HEAP16.subarray(frames >> 1, (frames >> 1) + count);
@@ -204,6 +197,13 @@ mergeInto(LibraryManager.library, {
       var source = audio.createBufferSource(), gain = audio.createGain();
       source.buffer = buffer;
       source.connect(gain).connect(audio.destination);
+      var now = audio.currentTime;
+      if (page.wave) {
+        page.wave.gain.gain.setValueAtTime(1, now);
+        page.wave.gain.gain.linearRampToValueAtTime(0, now + 0.01);
+        page.wave.source.stop(now + 0.01);
+        page.wave = null;
+      }
       var start = Math.max(now, at);
       source.start(start);
       var wave = {source: source, gain: gain};
