@@ -50,7 +50,12 @@
 #   - the first prompt never waits for the sound device: it is shown while
 #     the device cannot open (SDL's disk driver writing into a named pipe
 #     that no one reads yet), and the device plays once it can
-#     (ci/first_prompt.py). The seconds the prompt took are printed.
+#     (ci/first_prompt.py). The seconds the prompt took are printed;
+#   - --hear sounds each graph's wave after its beep, through SDL's disk
+#     audio driver frame for frame as wavesynth-replay --sound writes it, a
+#     redrawing cutting it short with a fade; a wave of 20 kHz or more is
+#     left out and named on standard error after the session; without a
+#     sound device --hear changes nothing (ci/terminal_hearing.py).
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
@@ -458,6 +463,10 @@ python3 "$(dirname "$0")/terminal_answers.py" "$build/wavesynth" "$work" ||
 # Stops, signals and failed writes in the middle of things.
 python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
   fail "a signal or a failed write left the terminal or the record as it must not"
+
+# The wave heard (ci/terminal_hearing.py runs its own pseudo-terminal).
+python3 "$(dirname "$0")/terminal_hearing.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
+  fail "--hear did not sound the waves as the runner's --sound has them"
 
 # The first prompt, with a sound device that cannot open till it is let
 # (ci/first_prompt.py runs the program in a pseudo-terminal of its own).
