@@ -22,6 +22,34 @@ def fail(why):
     sys.exit(f"terminal hearing: {why}")
 
 
+# The disk driver writes 16-bit frames at 48 kHz as the device plays them,
+# silence between the sounds. What the checks wait for is read from its file,
+# so that a busy machine makes them slower, not wrong.
+FRAME = 2
+RATE = 48000
+
+
+def heard(t, raw, what, ready):
+    """Waits, reading the terminal meanwhile, till the driver's file is as
+    ready(data) wants; its length then."""
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        with open(raw, "rb") if os.path.exists(raw) else open(os.devnull, "rb") as f:
+            data = f.read()
+        if ready(data):
+            return len(data)
+        t.read(0.05)
+    fail(f"{what}: not heard within 60 s")
+
+
+def first_loud(data):
+    return len(data) - len(data.lstrip(b"\0"))
+
+
+def last_loud(data):
+    return len(data.rstrip(b"\0"))
+
+
 def session(name, driver, keys_before, keys_after):
     raw = os.path.join(work, name + ".raw")
     if os.path.exists(raw):
@@ -31,10 +59,20 @@ def session(name, driver, keys_before, keys_after):
     t.until(b"RECS")
     t.send(keys_before)
     t.quiet()
-    time.sleep(0.5)  # the wave sounds meanwhile
+    drawn = 0
+    if driver == "disk" and keys_after:
+        # Half a second of the first wave sounded (its beep before it).
+        drawn = heard(t, raw, f"{name}: the first graph",
+                      lambda d: last_loud(d) > 0 and len(d) - first_loud(d) >= RATE // 2 * FRAME)
     t.send(keys_after)
     t.quiet()
-    time.sleep(2.5)  # the whole wave of the last graph
+    if driver == "disk":
+        # Something sounded after the last drawing, and then half a second
+        # of silence: the whole wave of the last graph is in the file.
+        heard(t, raw, f"{name}: the last graph",
+              lambda d: last_loud(d) > drawn and len(d) - last_loud(d) >= RATE // 2 * FRAME)
+    else:
+        t.read(1.0)
     t.send(b" q\r")
     code, restored = t.status()
     if code != 0 or not restored:
