@@ -406,9 +406,13 @@ start_app hearing --hear
 press Return Return Return Return Return Return Return Return Return Return Return Return \
   Return Return Return
 compare_screen hearing
-sleep 0.5
+# Half a second of the first wave heard, then the redraw; the quit once the
+# whole wave of the second graph is heard (ci/disk_audio.py reads the file).
+drawn="$(python3 "$(dirname "$0")/disk_audio.py" sounded "$work/hearing.raw" 0.5)" ||
+  fail "--hear: the first graph's wave was not heard"
 press space Return
-sleep 2.5  # the whole wave of the second graph
+python3 "$(dirname "$0")/disk_audio.py" ended "$work/hearing.raw" 0.5 "$drawn" >/dev/null ||
+  fail "--hear: the second graph's wave did not end"
 press space; typed Q; press Return
 wait_exit "hearing" 0
 "$build/wavesynth-replay" --sound "$work/hearing.wav" "$work/keys" "$work/hearing-sound" ||
