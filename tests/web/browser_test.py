@@ -754,7 +754,10 @@ class Check:
         self.ok("%s: the page fits, the key row shows, the screen at its largest sharp scale" % what)
 
     def touch(self, shots):
-        sizes = [("a portrait tablet", 768, 1024, 2), ("a landscape tablet", 1024, 768, 2), ("a phone", 390, 844, 3)]
+        # The last: the portrait tablet with its touch keyboard up, where the
+        # browser makes the page smaller for it.
+        sizes = [("a portrait tablet", 768, 1024, 2), ("a landscape tablet", 1024, 768, 2), ("a phone", 390, 844, 3),
+                 ("a portrait tablet, its keyboard up", 768, 620, 2)]
         for what, width, height, ratio in sizes:
             self.emulate(width, height, ratio)
             self.open()
