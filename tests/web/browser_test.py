@@ -17,7 +17,13 @@ them, the live region's lines) and axe-core's report, at the start, a graph
 and the menu. The page asks for no address but its own file, and works the
 same served by a web server.
 
+Last, the page on touch screens (Chromium's touch emulation at two tablets'
+sizes and a phone's): the layout fits, and a session typed by taps, the
+touch keyboard's text (inserted, with key code 229, composed, pasted) and
+the row of keys it lacks gives the native runner's screens.
+
     browser_test.py WEB_BUILD_DIR NATIVE_REPLAY [--axe AXE_MIN_JS] [--screenshot PNG]
+                    [--touch-screenshots FOLDER]
 
 Chromium and ChromeDriver are found on PATH (chromium, chromedriver) or in
 WAVESYNTH_CHROMIUM and WAVESYNTH_CHROMEDRIVER; axe-core's script by default
