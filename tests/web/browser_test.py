@@ -770,6 +770,7 @@ class Check:
             self.layout(what)
             self.axe_report(what)
             self.tap("#screen")
+            self.tap("#screen")  # again, as after the keyboard was put away
             if self.active() != "typing":
                 self.fail("%s: a tap on the screen gives the focus to %r" % (what, self.active()))
             else:

@@ -470,6 +470,9 @@ mergeInto(LibraryManager.library, {
       page.touchTyping = touch;
       if (touch || e.target !== canvas) {
         e.preventDefault();
+        // A keyboard put away (Android's Back) leaves the field the focus:
+        // only the focus given again brings the keyboard back.
+        if (touch && document.activeElement === field) field.blur();
         page.typingElement().focus();
       }
     });
