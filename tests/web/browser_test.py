@@ -764,6 +764,7 @@ class Check:
         # browser makes the page smaller for it.
         sizes = [("a portrait tablet", 768, 1024, 2), ("a landscape tablet", 1024, 768, 2), ("a phone", 390, 844, 3),
                  ("a portrait tablet, its keyboard up", 768, 620, 2)]
+        graph = (ROOT / "docs" / "graph.keys").read_text(encoding="utf-8")
         for what, width, height, ratio in sizes:
             self.emulate(width, height, ratio)
             self.open()
@@ -777,6 +778,9 @@ class Check:
                 self.ok("%s: a tap on the screen gives the focus to the page's field" % what)
             self.soft("240\n")
             self.compare(what + ": 240 and Enter from the touch keyboard", cursor=True)
+            # The graph's screen, taller than the text screen's.
+            self.open("#keys=" + urllib.parse.quote(graph, safe=""))
+            self.layout(what + ", a graph")
             if shots:
                 self.driver.save_screenshot(str(shots / ("page-%dx%d.png" % (width, height))))
         self.touch_session()
