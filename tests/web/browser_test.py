@@ -852,6 +852,7 @@ class Check:
         self.soft("ab cd")
         self.on_key("key-ctrl", "")
         pressed = self.driver.execute_script("return document.getElementById('key-ctrl').ariaPressed")
+        self.key_event("Shift", "ShiftLeft", 16, "", "{Shift}")  # a modifier alone leaves Ctrl held
         self.on_key("ArrowLeft", "{Ctrl+Left}")
         self.on_key("key-ctrl", "")
         self.soft("a", "{Ctrl+A}")

@@ -1,10 +1,11 @@
 // The page's side of the web frontend (declared in page.hpp): the canvas
 // whose pixels are the screen's, the keyboard's events queued for the
 // program (a touch keyboard's through a text field over the screen, and the
-// keys it lacks from a row of buttons), Web Audio for the tones, the screen's text and what a screen
-// reader says, and the buttons beside the screen (start again, save the
-// picture or the session, open a session, copy a link to it). Nothing runs
-// while the program waits but the cursor's blink.
+// keys it lacks from a row of buttons), Web Audio for the tones, the
+// screen's text and what a screen reader says, and the buttons beside the
+// screen (start again, save the picture or the session, open a session,
+// copy a link to it). Nothing runs while the program waits but the cursor's
+// blink.
 //
 // Nothing that comes from the address or a file is ever taken as HTML: it
 // becomes text (textContent) or keys.
@@ -249,12 +250,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // A key pressed by the person: a PC key's press, or a character of
-    // text. Ctrl held from the key row goes with it.
+    // text. Ctrl held from the key row goes with the next key but a
+    // modifier.
     typeKey: function(kind, code, key) {
       var page = WavesynthPage;
       page.openAudio();
       page.personTyped = true;
-      if (page.ctrlHeld) {
+      if (page.ctrlHeld && ['Shift', 'Control', 'Alt', 'AltGraph'].indexOf(key) < 0) {
         kind |= 16;
         page.holdCtrl(false);
       }
