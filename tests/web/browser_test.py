@@ -695,9 +695,19 @@ class Check:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def on_key(self, key, script):
-        """A tap on the key row's key of that data-key (or id)."""
+        """A tap on the key row's key of that data-key (or id), once the page
+        has had its click (the tap's click comes after the touch events)."""
+        before = self.driver.execute_script("return window.__keyTaps")
         self.tap('#touch-keys [data-key="%s"], #touch-keys #%s' % (key, key))
+        self.until("the tap on %s" % key, "return window.__keyTaps > arguments[0]", before)
         self.script += script
+
+    def until(self, what, condition, *arguments):
+        deadline = time.time() + 10
+        while not self.driver.execute_script(condition, *arguments):
+            if time.time() > deadline:
+                raise RuntimeError("%s: the page did not see it" % what)
+            time.sleep(0.02)
 
     def soft(self, text, script=None):
         """Text from a touch keyboard, as an input method inserts it (no key
@@ -772,6 +782,9 @@ class Check:
             self.axe_report(what)
             self.tap("#screen")
             self.tap("#screen")  # again, as after the keyboard was put away
+            deadline = time.time() + 10  # the taps' clicks come after their touch events
+            while self.active() != "typing" and time.time() < deadline:
+                time.sleep(0.02)
             if self.active() != "typing":
                 self.fail("%s: a tap on the screen gives the focus to %r" % (what, self.active()))
             else:
@@ -794,8 +807,10 @@ class Check:
         self.emulate(768, 1024, 2)
         self.open()
         self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
         self.driver.execute_script(
-            "window.__blurs = 0; window.__inputMethodKeysTaken = 0;"
+            "window.__blurs = 0; window.__inputMethodKeysTaken = 0; window.__keyTaps = 0;"
+            "document.getElementById('touch-keys').addEventListener('click', () => window.__keyTaps++);"
             "document.getElementById('typing').addEventListener('blur', () => window.__blurs++);"
             "window.addEventListener('keydown', e => {"
             "  if (e.keyCode === 229) window.__inputMethodKeysTaken += e.defaultPrevented; })")
