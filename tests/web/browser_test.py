@@ -879,6 +879,18 @@ class Check:
         self.compare("the key row's Ctrl with Left and with a letter, and Right", cursor=True)
         self.field_clean("after the key row's keys")
         self.saved_session("typed by touch")
+        # No trap in the field either: Ctrl+Shift+L leaves it for the buttons.
+        self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
+        for kind in ("rawKeyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "L", "code": "KeyL",
+                                                                   "windowsVirtualKeyCode": 76, "modifiers": 2 | 8})
+        if self.active() != "save-picture":
+            self.fail("Ctrl+Shift+L in the field leaves the focus on %r" % self.active())
+        else:
+            self.ok("Ctrl+Shift+L leaves the field for the first button")
+        self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
         self.on_key("Pause", "{Ctrl+Break}")
         self.ended("the key row's Ctrl+Break", self.script)
 
