@@ -54,7 +54,7 @@
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
-command -v tmux >/dev/null || { echo "terminal check: tmux is missing (scripts/bootstrap)"; exit 1; }
+command -v tmux >/dev/null || { echo "terminal check: tmux is missing (scripts/bootstrap ci)"; exit 1; }
 for program in wavesynth wavesynth-replay; do
   [ -x "$build/$program" ] || { echo "terminal check: $build/$program is missing"; exit 1; }
 done

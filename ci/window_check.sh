@@ -35,7 +35,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
 for tool in Xvfb xdotool xprop xwininfo matchbox-window-manager import convert compare identify od; do
   command -v "$tool" >/dev/null ||
-    { echo "window check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    { echo "window check: $tool is missing (scripts/bootstrap ci installs it)"; exit 1; }
 done
 
 work="$(mktemp -d)"

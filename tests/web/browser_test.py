@@ -155,7 +155,7 @@ MOST_BYTES = 320_000  # the single file's budget
 def find_program(setting, name):
     found = os.environ.get(setting) or shutil.which(name)
     if not found:
-        sys.exit("browser test: %s not found (scripts/bootstrap installs it; or set %s)" % (name, setting))
+        sys.exit("browser test: %s not found (scripts/bootstrap ci installs it; or set %s)" % (name, setting))
     return found
 
 

@@ -40,8 +40,9 @@ def fixed_sessions():
     found = {}
     for keys in sorted((ROOT / "tests" / "golden").glob("*/keys")):
         found["golden-" + keys.parent.name] = keys.read_text(encoding="utf-8")
-    for keys in sorted((ROOT / "docs").glob("*.keys")):
-        found["docs-" + keys.stem] = keys.read_text(encoding="utf-8")
+    for keys in sorted((ROOT / "docs").rglob("*.keys")):
+        name = keys.relative_to(ROOT / "docs").with_suffix("").as_posix().replace("/", "-")
+        found["docs-" + name] = keys.read_text(encoding="utf-8")
     found.update(DESCRIBED)
     return found
 
