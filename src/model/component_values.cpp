@@ -66,7 +66,8 @@ RowValues ComponentValues::refresh(int row, const WaveEntry& entry, Single step,
                                    std::size_t count, std::span<const Single> angles) {
     const std::span<const Extended> known = find(row, entry, step, recordCount);
     if (known.size() == count) return {known, count, false};
-    return computeRow(entry, count, angles, overwrite(row));
+    // Forgotten first, so that rowValues finds nothing and computes.
+    return rowValues(row, entry, step, recordCount, count, angles, overwrite(row));
 }
 
 }  // namespace wavesynth
