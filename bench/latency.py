@@ -300,7 +300,7 @@ def main():
     try:
         for _ in range(args.rounds):
             figures["componentValues"].append(component_values(bench))
-            if part["replay"]:
+            if part["replay"] and (args.native / "bench" / "replay_floor").exists():
                 replay_round(args.native, scratch.name, figures)
             if part["terminal"]:
                 for _ in range(5):

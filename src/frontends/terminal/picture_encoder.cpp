@@ -1,5 +1,6 @@
 #include "frontends/terminal/picture_encoder.hpp"
 
+#include <dlfcn.h>
 #include <glib.h>
 #include <isa-l/igzip_lib.h>
 
@@ -7,6 +8,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "frontends/terminal/terminal_frame.hpp"
 #include "plot/display_surface.hpp"
@@ -83,9 +86,26 @@ bool cellDiffers(const IndexedImage& a, const IndexedImage& b, int column, int r
     return false;
 }
 
+// GLib's base64, loaded at the first picture: most sessions draw none, and
+// loading GLib and what it needs at the start would delay the first prompt.
 std::string base64(const std::vector<std::uint8_t>& bytes) {
-    const std::unique_ptr<gchar, decltype(&g_free)> text(
-        g_base64_encode(bytes.data(), bytes.size()), &g_free);
+    struct Functions {
+        decltype(&g_base64_encode) encode = nullptr;
+        decltype(&g_free) free = nullptr;
+    };
+    static const Functions glib = [] {
+        Functions found;
+        if (void* library = ::dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_LOCAL)) {
+            found.encode = reinterpret_cast<decltype(&g_base64_encode)>(
+                ::dlsym(library, "g_base64_encode"));
+            found.free = reinterpret_cast<decltype(&g_free)>(::dlsym(library, "g_free"));
+        }
+        return found;
+    }();
+    if (!glib.encode || !glib.free)
+        throw std::runtime_error("GLib's base64 cannot be loaded: " + std::string(::dlerror()));
+    const std::unique_ptr<gchar, decltype(&g_free)> text(glib.encode(bytes.data(), bytes.size()),
+                                                         glib.free);
     return text.get();
 }
 
