@@ -1,4 +1,4 @@
-// wavesynth-replay [--scale=N] SCRIPT OUTDIR: runs the program headless with
+// wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR: runs the program headless with
 // the keys of a key script typed ahead, and writes what the screen shows when
 // it stops.
 
@@ -10,10 +10,12 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "frontends/headless/graph_pictures.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
 #include "frontends/headless/screen_dump.hpp"
@@ -36,6 +38,7 @@ constexpr int largestScale = 8;
 
 struct Options {
     int scale = 1;
+    std::optional<std::string> graphs;
     std::string script, outdir;
 };
 
@@ -56,6 +59,9 @@ void printHelp() {
         "\n"
         "      --scale=N       magnify screen.png N times, 1 to 8 (nearest neighbour);\n"
         "                        1, the default, writes the screen pixel for pixel\n"
+        "      --graphs=DIR    also write DIR/graph-1.png, graph-2.png, ...: the screen\n"
+        "                        at the first wait for a key after each drawing of a\n"
+        "                        graph, at the same scale\n"
         "      --help          display this help and exit\n"
         "      --version       output version information and exit\n"
         "\n"
@@ -68,7 +74,8 @@ void printHelp() {
         stdout);
 }
 
-constexpr std::string_view usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
+constexpr std::string_view usage =
+    "usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR";
 
 // A usage error is one line, as every message of the runner is.
 [[noreturn]] void usageFailure(std::string_view what) {
@@ -90,11 +97,12 @@ int parseScale(std::string_view text) {
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, scale };
+    enum : int { help = 256, version, scale, graphs };
     static const option longOptions[] = {
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
         {"scale", required_argument, nullptr, scale},
+        {"graphs", required_argument, nullptr, graphs},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -109,6 +117,10 @@ Options parseOptions(int argc, char** argv) {
         case help: printHelp(); std::exit(wavesynth::exitDone);
         case version: std::puts("wavesynth-replay " WAVESYNTH_VERSION); std::exit(0);
         case scale: options.scale = parseScale(optarg); break;
+        case graphs:
+            if (*optarg == '\0') usageFailure("--graphs takes a folder");
+            options.graphs = optarg;
+            break;
         case ':': usageFailure("option '" + given + "' requires an argument");
         default:
             // optopt: 0 for a long option not known (or not told apart from
@@ -128,6 +140,23 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
+// A session that ended after drawing graphs leaves the screen the program
+// left when it ended (after Q, the blank text screen), not a graph: one line
+// says where the graphs are, or how to have them.
+void tellOfGraphsGone(const wavesynth::RunOutcome& outcome, const Options& options) {
+    if (!outcome.exitStatus) return;
+    const std::size_t drawn = outcome.events.count(wavesynth::RunEvent::Type::Tone);
+    if (drawn == 0) return;
+    const std::string graphs = drawn == 1 ? "a graph" : std::to_string(drawn) + " graphs";
+    const std::string said =
+        "the program ended after drawing " + graphs + ", so screen.png is the screen it left; ";
+    if (options.graphs)
+        report(0, said + "--graphs wrote " + (drawn == 1 ? "it" : "them") + " into " +
+                      *options.graphs);
+    else
+        report(0, said + "--graphs DIR keeps a picture of each");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,9 +169,20 @@ int main(int argc, char** argv) {
 
         auto surface = std::make_unique<DisplaySurface>();
         RunState state;
+        std::optional<GraphPictures> graphs;
+        GraphShown graphShown;
+        if (options.graphs) {
+            graphs.emplace(*options.graphs, options.scale);
+            graphShown = [&](int number, const DisplaySurface& shown) {
+                graphs->write(number, shown);
+            };
+        }
         const RunOutcome outcome =
-            replay(std::get<std::vector<Key>>(std::move(script)), *surface, state);
+            replay(std::get<std::vector<Key>>(std::move(script)), *surface, state, graphShown);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
+        if (graphs) graphs->finish();
+        if (graphs && graphs->failure()) return report(exitNotWritten, *graphs->failure());
+        tellOfGraphsGone(outcome, options);
 #ifndef WAVESYNTH_LEAKS_CHECKED
         // The files are written and closed: the memory goes back with the
         // process, which is quicker than freeing it piece by piece first.

@@ -18,8 +18,10 @@
 #     and the screen again once it is enlarged;
 #   - in an 80 x 24 terminal a whole session runs through a view that shows
 #     the cursor's row and the rows last written (every prompt), and a
-#     terminal's answers arriving among the keys are no keys;
-#   - Ctrl+C and Ctrl+\ leave "*Break*" on the normal screen;
+#     terminal's answers arriving among the keys are no keys; after the end
+#     one line on standard error says that 30 rows show the whole graph;
+#   - Ctrl+C and Ctrl+\ leave "*Break*" on the normal screen, and a fault's
+#     report (Overflow, "Hit any key to return to system") stays there too;
 #   - TERM=dumb, TERM unset and output to a file each give a one-line
 #     message, exit status 1, and no escape sequence;
 #   - editing keys as tmux sends them (arrows, Home, End, Ins, Del, Backspace,
@@ -255,14 +257,17 @@ start_run() {  # name, what goes before the program (env ...), its options
   wait_until "wavesynth to take the terminal (no display; did a window open instead?)" alternate_screen
 }
 
-# The run has ended with the status, and the terminal is as before it; a
-# third argument is a line the normal screen must show.
+# The run has ended with the status, and the terminal is as before it; the
+# arguments after it are lines the normal screen must show.
 check_restored() {
-  local name=$1 status=$2 shown=${3:-}
+  local name=$1 status=$2 shown
+  shift 2
   wait_until "the exit status $status of the $name run" line_shown "exit status $status"
   line_shown "exit status $status" || fail "$name: wrong exit status: $(tmx capture-pane -p -t check | grep 'exit status')"
   normal_screen || fail "$name: the pane is still in the alternate screen"
-  [ -z "$shown" ] || line_shown "$shown" || fail "$name: the normal screen does not show $shown"
+  for shown in "$@"; do
+    line_shown "$shown" || fail "$name: the normal screen does not show $shown"
+  done
   [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$name: the cursor stays hidden"
   wait_until "the shell prompt after the $name run" prompt_shown
   wait_until "stty -a after the $name run" test -s "$work/$name.after"
@@ -359,13 +364,15 @@ tmx send-keys -t check C-c
 check_restored ctrl-c 0 '*Break*'
 
 # A fault report ends the run with status 1 after a key; keys typed during
-# its pause are forgotten, so a key is pressed until one is taken.
+# its pause are forgotten, so a key is pressed until one is taken. The
+# report stays on the normal screen, above the shell's next prompt.
 start_run fault ""
 step $'\n2\n'
 step $'1E40\n' hidden
 key_taken() { line_shown "exit status" || { tmx send-keys -t check -l -- ' '; false; }; }
 wait_until "the fault report to take a key" key_taken
-check_restored fault 1
+check_restored fault 1 Overflow "Hit any key to return to system"
+[ ! -s "$work/fault.log" ] || fail "fault: a 35-row terminal was told of a cut graph: $(cat "$work/fault.log")"
 
 # Ended from outside while waiting at a prompt.
 for signal in TERM HUP INT SEGV; do
@@ -409,6 +416,11 @@ printf 'q\n' >>"$work/keys"
 tmx send-keys -t check -l -- q
 tmx send-keys -t check Enter
 check_restored small 0
+# That 30 rows show the whole graph is said once, after the end.
+grep -qxF "wavesynth: the graph was cut to this terminal's 24 rows; 30 rows show all of it" \
+  "$work/small.log" && [ "$(wc -l <"$work/small.log")" = 1 ] ||
+  fail "small: the cut graph is not told of in one line: $(cat "$work/small.log")"
+echo "terminal check: an 80 x 24 terminal is told once that 30 rows show the whole graph"
 tmx resize-window -t check -x 100 -y 35
 columns=100
 rows=35

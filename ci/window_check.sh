@@ -22,7 +22,14 @@
 #   - the window has its icon, 64 x 64;
 #   - a window destroyed from outside (xdotool windowclose) ends the program
 #     with exit status 1 and nothing printed;
-#   - without any sound device, a refused key flashes the window's border.
+#   - without any sound device, a refused key flashes the window's border;
+#   - Print Screen saves the screen as it stands in the current folder,
+#     pixel for pixel the replay's screen.png of the keys typed, as
+#     wavesynth-YYYYMMDD-HHMMSS.png (a second press in the same second
+#     takes another name), the program never seeing the key; the title
+#     names the file for a few seconds; a folder that is gone is said in
+#     the title and on standard error, and the program goes on;
+#     Ctrl+Print Screen saves nothing.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
@@ -88,15 +95,18 @@ press() {  # X key names
       Delete) printf '{Del}' ;;
       ctrl+c) printf '{Ctrl+C}' ;;
       ctrl+Pause) printf '{Ctrl+Break}' ;;
+      ctrl+Print) printf '{Ctrl+PrtSc}' ;;
       *) fail "no key script name for $key" ;;
     esac >>"$work/keys"
   done
 }
 
+# The program runs in a folder of its own, where Print Screen saves.
+mkdir "$work/run"
 start_app() {  # name, options; the audio driver is $audio_driver, the disk's if unset
   : >"$work/keys"
-  SDL_AUDIODRIVER=${audio_driver:-disk} SDL_DISKAUDIOFILE="$work/$1.raw" "$build/wavesynth" "${@:2}" \
-    >"$work/app.log" 2>&1 &
+  (cd "${run_in:-$work/run}" && SDL_AUDIODRIVER=${audio_driver:-disk} SDL_DISKAUDIOFILE="$work/$1.raw" \
+    exec "$build/wavesynth" "${@:2}") >"$work/app.log" 2>&1 &
   app_pid=$!
   window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^wavesynth$' |
     head -n1)" || fail "no window titled wavesynth appeared"
@@ -191,6 +201,35 @@ press Return Return Return; typed C; press Return     # wave 2: a cosine
 press Return; typed -30; press Return Return Return   # wave 3: phase -30
 compare_screen first-graph
 
+# Print Screen at "Hit any key": the screen saved, the key not the program's.
+shots() { find "$work/run" -maxdepth 1 -name 'wavesynth-*.png' | sort; }
+shots_are() { [ "$(shots | wc -l)" -eq "$1" ]; }
+title() { xdotool getwindowname "$window"; }
+wait_for() {  # what, command...
+  local what=$1 _
+  shift
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+xdotool key Print
+wait_for "Print Screen's picture" shots_are 1
+shot="$(shots)"
+[[ "$(basename "$shot")" =~ ^wavesynth-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "Print Screen saved $(basename "$shot")"
+wait_for "the title to name $(basename "$shot")" sh -c "xdotool getwindowname $window | grep -qF 'saved $(basename "$shot")'"
+differ="$(compare -metric AE "$work/first-graph-replay/screen.png" "$shot" null: 2>&1 || true)"
+[ "$differ" = 0 ] || fail "Print Screen's picture: $differ pixels differ from the replay's screen.png"
+echo "window check: Print Screen saved $(basename "$shot"), the replay's screen.png pixel for pixel; the title said so"
+xdotool key Print Print
+wait_for "two more pictures" shots_are 3
+[ "$(shots | xargs -n1 basename | sort -u | wc -l)" -eq 3 ] || fail "Print Screen wrote over a picture"
+cmp -s "$shot" "$(shots | tail -n1)" || fail "Print Screen's pictures of one screen differ"
+wait_for "the title to say wavesynth again" sh -c "[ \"\$(xdotool getwindowname $window)\" = wavesynth ]"
+compare_screen first-graph-after-print-screen   # still at "Hit any key"
+echo "window check: presses of Print Screen took names of their own, and the program did not see them"
+
 press space
 typed M; press Return; typed 2; press Return Return   # modify wave 2
 typed 90                                              # its phase, being typed
@@ -231,8 +270,9 @@ wait_exit "a fault" 1
 # once.
 start_app keyboard
 typed 12345; press Left Left BackSpace KP_Home; typed 9; press End ctrl+a Tab
-typed é; press ctrl+Left; typed 7; press alt+x F2
+typed é; press ctrl+Left; typed 7; press alt+x F2 ctrl+Print
 compare_screen keyboard
+shots_are 3 || fail "Ctrl+Print Screen saved the screen"
 press ctrl+c
 wait_exit "Ctrl+C in a reply" 0
 
@@ -292,6 +332,22 @@ press space; typed Q; press Return
 wait_exit "--fullscreen session" 0
 kill "$wm_pid"
 wm_pid=""
+
+# A folder that is gone by the time Print Screen is pressed: the title and
+# one line on standard error say why, and the program goes on to the end.
+mkdir "$work/gone"
+run_in="$work/gone" start_app print-screen-refused
+rmdir "$work/gone"
+press Return Return Return Return Return Return Return Return Return Return Return Return Return \
+  Return Return
+compare_screen print-screen-refused
+xdotool key Print
+wait_for "the title to say why Print Screen saved nothing" sh -c "xdotool getwindowname $window | grep -q 'cannot save wavesynth-.*: No such file or directory'"
+grep -qE '^wavesynth: cannot save wavesynth-[0-9]{8}-[0-9]{6}\.png: No such file or directory$' "$work/app.log" ||
+  fail "Print Screen into a folder that is gone: standard error says $(cat "$work/app.log")"
+press space; typed Q; press Return
+wait_exit "a session whose Print Screen failed" 0
+echo "window check: Print Screen into a folder that is gone said why, and the program went on"
 
 # Closing the window while a fault is reported ends with its status, 1.
 start_app fault-closed

@@ -68,7 +68,7 @@ void reportFault(Console& console, const Fault& fault) {
     console.host().faultReported(message);
     console.endLine();
     console.printItem(message, Ending::EndOfLine);
-    console.printItem("Hit any key to return to system");
+    console.printItem(faultPrompt);
     console.host().pause(faultPause);
     console.discardTypeAhead();
     console.waitKey();

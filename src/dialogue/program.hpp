@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 namespace wavesynth {
+
+// The line under a fault's message, before the key that ends the program.
+inline constexpr std::string_view faultPrompt = "Hit any key to return to system";
 
 class DisplaySurface;
 class Host;

@@ -32,7 +32,7 @@ TEST(ReplayOptions, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: wavesynth-replay [OPTION]... SCRIPT OUTDIR\n"))
         << help.out;
-    for (const char* option : {"--scale=N", "--help", "--version", "Exit status"})
+    for (const char* option : {"--scale=N", "--graphs=DIR", "--help", "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const CommandResult version = runCommand(replay + " --version");
@@ -84,7 +84,7 @@ TEST(ReplayOptions, UsageErrorsAreOneLineAndRunNothing) {
         std::string arguments;
         std::string saying;
     };
-    const std::string usage = "usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR";
+    const std::string usage = "usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR";
     const std::vector<Case> cases = {
         {"--scale=0 " + keys + " OUT",
          "wavesynth-replay: --scale takes a whole factor from 1 to 8, not '0'; " + usage},

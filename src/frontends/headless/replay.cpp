@@ -7,8 +7,11 @@
 
 namespace wavesynth {
 
-RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state) {
-    ScriptHost host(std::move(keys));
+RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
+                  const GraphShown& graphShown) {
+    ScriptHost::GraphShown shown;
+    if (graphShown) shown = [&](int graphNumber) { graphShown(graphNumber, surface); };
+    ScriptHost host(std::move(keys), std::move(shown));
     RunOutcome outcome;
     try {
         outcome.exitStatus = runProgram(surface, host, state);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,7 +159,7 @@ void takeBack(const DumpFile& file, Placed placed) {
 
 // Renames every file into place, or none: a failure puts back what the
 // earlier renames replaced.
-void placeAll(const std::array<DumpFile*, 3>& files, FaultPlan& faults) {
+void placeAll(std::span<DumpFile* const> files, FaultPlan& faults) {
     std::vector<Placed> done;
     for (DumpFile* file : files) {
         const char* temp = file->tempPath().c_str();
@@ -184,7 +185,33 @@ void placeAll(const std::array<DumpFile*, 3>& files, FaultPlan& faults) {
     }
 }
 
+void writePicture(DumpFile& file, const DisplaySurface& surface, int pictureScale) {
+    writeWhole(file, [&](std::FILE* out) {
+        // The graphics screen as it is needs no picture of its own: the
+        // raster is one.
+        if (pictureScale <= 1 && surface.mode() == ScreenMode::Graphics)
+            writePng(out, DisplaySurface::width, DisplaySurface::height, surface.raster().data());
+        else
+            writePng(out, magnified(screenImage(surface), pictureScale));
+    });
+}
+
+void refuseFolderAt(const fs::path& path) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        fail(path, "cannot replace", EISDIR);
+}
+
 }  // namespace
+
+void writeScreenPicture(const fs::path& path, const DisplaySurface& surface, int pictureScale) {
+    refuseFolderAt(path);
+    FaultPlan faults(std::nullopt);
+    DumpFile picture(path, faults);
+    writePicture(picture, surface, pictureScale);
+    const std::array<DumpFile*, 1> files = {&picture};
+    placeAll(files, faults);
+}
 
 void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
                      const RunOutcome& outcome, std::optional<DumpFault> fault, int pictureScale) {
@@ -195,11 +222,7 @@ void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
     // file or two already replaced.
     const std::array<fs::path, 3> paths = {folder / "screen.txt", folder / "screen.png",
                                            folder / "state.json"};
-    for (const fs::path& path : paths) {
-        struct stat status;
-        if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-            fail(path, "cannot replace", EISDIR);
-    }
+    for (const fs::path& path : paths) refuseFolderAt(path);
 
     FaultPlan faults(fault);
     DumpFile text(paths[0], faults);
@@ -208,17 +231,11 @@ void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
         std::fwrite(cells.data(), 1, cells.size(), out);
     });
     DumpFile picture(paths[1], faults);
-    writeWhole(picture, [&](std::FILE* out) {
-        // The graphics screen as it is needs no picture of its own: the
-        // raster is one.
-        if (pictureScale <= 1 && surface.mode() == ScreenMode::Graphics)
-            writePng(out, DisplaySurface::width, DisplaySurface::height, surface.raster().data());
-        else
-            writePng(out, magnified(screenImage(surface), pictureScale));
-    });
+    writePicture(picture, surface, pictureScale);
     DumpFile state(paths[2], faults);
     writeWhole(state, [&](std::FILE* out) { writeStateJson(out, surface, outcome); });
-    placeAll({&text, &picture, &state}, faults);
+    const std::array<DumpFile*, 3> files = {&text, &picture, &state};
+    placeAll(files, faults);
 }
 
 }  // namespace wavesynth

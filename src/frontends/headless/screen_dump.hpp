@@ -52,4 +52,10 @@ void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& 
                      const RunOutcome& outcome, std::optional<DumpFault> fault = std::nullopt,
                      int pictureScale = 1);
 
+// screen.png's picture alone, at the path: written beside it and renamed
+// into place, a symbolic link there replaced. On failure it throws
+// DumpError and leaves what stood there.
+void writeScreenPicture(const std::filesystem::path& path, const DisplaySurface& surface,
+                        int pictureScale = 1);
+
 }  // namespace wavesynth

@@ -3,6 +3,10 @@
 namespace wavesynth {
 
 Key ScriptHost::nextKey(CursorShape) {
+    if (graphWaiting_) {
+        graphWaiting_ = false;
+        if (graphShown_) graphShown_(graphsDrawn_);
+    }
     if (next_ == keys_.size()) throw RunAborted{};
     return keys_[next_++];
 }
@@ -14,6 +18,8 @@ void ScriptHost::discardTypeAhead() {
 
 void ScriptHost::startTone(int frequencyHz, double durationTicks) {
     events_.add(RunEvent::tone(frequencyHz, durationTicks));
+    ++graphsDrawn_;
+    graphWaiting_ = true;
 }
 
 void ScriptHost::ringBell() { events_.add(RunEvent::bell()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,17 @@ namespace wavesynth {
 // key script gives them. Nothing sleeps: a pause or a tone takes no time.
 // When the program waits for a key and none is left, the run stops
 // (RunAborted). Every tone, bell, fault and break is recorded as an event.
+//
+// The program beeps once after each graph it draws, and at no other time:
+// the first wait for a key after a tone is that graph on the screen, which
+// graphShown (when given) is told of with the graph's number from 1, before
+// the wait takes its key or stops the run.
 class ScriptHost final : public Host {
 public:
-    explicit ScriptHost(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    using GraphShown = std::function<void(int graphNumber)>;
+
+    explicit ScriptHost(std::vector<Key> keys, GraphShown graphShown = {})
+        : keys_(std::move(keys)), graphShown_(std::move(graphShown)) {}
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
@@ -35,6 +44,9 @@ private:
     std::size_t next_ = 0;
     std::size_t discarded_ = 0;
     RunEvents events_;
+    GraphShown graphShown_;
+    int graphsDrawn_ = 0;
+    bool graphWaiting_ = false;  // drawn, and no key waited for since
 };
 
 }  // namespace wavesynth

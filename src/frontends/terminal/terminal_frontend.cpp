@@ -102,6 +102,8 @@ int runInTerminal(const TerminalOptions& options) {
     }
     int status = 1;
     bool broken = false;
+    std::optional<std::string> fault;
+    int graphCutToRows = 0;
     std::string failure;
     {
         // The audio device opens once the first screen is up.
@@ -126,6 +128,8 @@ int runInTerminal(const TerminalOptions& options) {
                 status = 1;  // the terminal went away
             }
             broken = terminalHost.breakSeen();
+            fault = terminalHost.faultMessage();
+            graphCutToRows = screen.graphCutToRows();
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -140,6 +144,18 @@ int runInTerminal(const TerminalOptions& options) {
     // The alternate screen took "*Break*" with it: it stays on the normal
     // screen, above the shell's next prompt.
     if (broken) std::fputs("*Break*\n", stdout);
+    // So did a fault's report, which the key it waited for ended.
+    if (fault) {
+        const std::string report = *fault + "\n" + std::string(faultPrompt) + "\n";
+        std::fputs(report.c_str(), stdout);
+    }
+    // Said once, after the end, so that no cell of the screen changed for
+    // it.
+    if (graphCutToRows > 0) {
+        std::fflush(stdout);
+        report("the graph was cut to this terminal's " + std::to_string(graphCutToRows) +
+               " rows; " + std::to_string(DisplaySurface::graphicsRows) + " rows show all of it");
+    }
     return status;
 }
 

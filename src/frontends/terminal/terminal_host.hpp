@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "dialogue/host.hpp"
 #include "frontends/audio/tone_player.hpp"
@@ -30,6 +33,7 @@ public:
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
     void breakPressed() override { breakSeen_ = true; }
+    void faultReported(std::string_view message) override { faultMessage_ = message; }
 
     // Asks the terminal the questions (questionBytes), and takes its answers
     // until the last one comes or the time runs out. Keys typed meanwhile
@@ -39,6 +43,8 @@ public:
 
     // Ctrl+C or Ctrl+Break stopped the program.
     bool breakSeen() const { return breakSeen_; }
+    // The message of the fault reported, if one was.
+    const std::optional<std::string>& faultMessage() const { return faultMessage_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -61,6 +67,7 @@ private:
     // When the last tone would have ended, when the bell stands in for it.
     Clock::time_point bellToneEnds_{};
     bool breakSeen_ = false;
+    std::optional<std::string> faultMessage_;
 };
 
 }  // namespace wavesynth

@@ -160,6 +160,9 @@ TerminalScreen::Layout TerminalScreen::layOut(const DisplaySurface& surface,
         viewTop_ = followView(viewTop_, screenRows, layout.rows, surface.cursor().row - 1,
                               rowsWritten(laidOut_, image));
         laidOut_ = image;
+        if (surface.mode() == ScreenMode::Graphics &&
+            (graphCutToRows_ == 0 || layout.rows < graphCutToRows_))
+            graphCutToRows_ = layout.rows;
     } else {
         viewTop_ = 0;
         laidOut_ = {};

@@ -48,6 +48,9 @@ public:
     // hidden.
     void setDrawsCursor(bool draws) { drawsCursor_ = draws; }
     PictureProtocol pictures() const { return protocol_; }
+    // The fewest of the graph's rows a view has shown, when a terminal too
+    // short for the graphics screen cut one; 0 when none was cut.
+    int graphCutToRows() const { return graphCutToRows_; }
     // True when the terminal is large enough to show either screen (all of
     // it, or through the view): 80 columns and fewestRows rows.
     bool fits() const;
@@ -106,6 +109,7 @@ private:
     // the rows written since.
     int viewTop_ = 0;
     IndexedImage laidOut_;
+    int graphCutToRows_ = 0;
 };
 
 }  // namespace wavesynth

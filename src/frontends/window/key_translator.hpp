@@ -21,6 +21,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "pc/charset.hpp"
 #include "pc/key.hpp"
@@ -129,8 +130,15 @@ public:
             return;
         }
         if (sym == SDLK_PRINTSCREEN) {
-            keys_.push_back(held.ctrl && !held.alt() ? Key::extended(scan::ctrlPrintScreen)
-                                                     : Key::noCode());
+            // Alone (or with Shift) the key saves the screen, as outside
+            // the program, and the program never sees it; with Ctrl it is
+            // the program's key, and with Alt (System Request) it has no code.
+            if (held.ctrl && !held.alt())
+                keys_.push_back(Key::extended(scan::ctrlPrintScreen));
+            else if (held.alt())
+                keys_.push_back(Key::noCode());
+            else if (!repeat)
+                ++screenSaves_;
             return;
         }
         if (const SDL_Keycode editing = keymap::keypadAsEditingKey(sym); editing != SDLK_UNKNOWN) {
@@ -213,6 +221,8 @@ public:
     }
 
     std::deque<Key>& keys() { return keys_; }
+    // The presses of Print Screen that save the screen since the last call.
+    int takeScreenSaves() { return std::exchange(screenSaves_, 0); }
 
 private:
     std::deque<Key> keys_;
@@ -220,6 +230,7 @@ private:
     std::optional<Key> pending_;
     bool dropText_ = false;
     std::optional<SDL_Keycode> aloneModifier_;
+    int screenSaves_ = 0;
 };
 
 }  // namespace wavesynth

@@ -1,14 +1,23 @@
 #include "frontends/window/window_host.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <optional>
+#include <string>
 
 #include "dialogue/bell_and_tones.hpp"
 #include "dialogue/cursor_look.hpp"
+#include "frontends/window/screen_capture.hpp"
+#include "pc/charset.hpp"
 
 namespace wavesynth {
 
 namespace {
+
+// How long the title tells of a saved screen.
+constexpr auto titleShown = std::chrono::seconds(4);
+constexpr const char* windowTitle = "wavesynth";
 
 // A wait of timeoutMs (forever when negative), cut short at the time given.
 int waitUntilAtMost(int timeoutMs, std::optional<std::chrono::steady_clock::time_point> at) {
@@ -31,6 +40,31 @@ void WindowHost::takeEvents(int timeoutMs) {
         got = SDL_PollEvent(&event);
     }
     keys_.settle();
+    for (int saves = keys_.takeScreenSaves(); saves > 0; --saves) saveScreen();
+}
+
+void WindowHost::saveScreen() {
+    const CaptureResult capture = captureScreen(surface_, ".", std::time(nullptr));
+    if (capture.saved) {
+        screen_.setTitle(std::string(windowTitle) + " - saved " + capture.name);
+    } else {
+        const std::string why = "cannot save " + capture.name + ": " + capture.reason;
+        screen_.setTitle(std::string(windowTitle) + " - " + why);
+        const std::string line = "wavesynth: " + escapedForTerminal(why) + "\n";
+        std::fputs(line.c_str(), stderr);
+    }
+    titleEnds_ = Clock::now() + titleShown;
+}
+
+void WindowHost::endTitleWhenDue() {
+    if (!titleEnds_ || Clock::now() < *titleEnds_) return;
+    titleEnds_.reset();
+    screen_.setTitle(windowTitle);
+}
+
+std::optional<WindowHost::Clock::time_point> WindowHost::nextDue() const {
+    if (flashEnds_ && titleEnds_) return std::min(*flashEnds_, *titleEnds_);
+    return flashEnds_ ? flashEnds_ : titleEnds_;
 }
 
 void WindowHost::handle(const SDL_Event& event) {
@@ -69,15 +103,16 @@ Key WindowHost::nextKey(CursorShape cursor) {
     for (;;) {
         if (ended()) throw RunAborted{};
         endFlashWhenDue();
+        endTitleWhenDue();
         screen_.show(surface_, cursorShown ? cursor : CursorShape::Hidden);
         if (!queue.empty()) break;
         // The screen is up and nothing is to do till a key comes.
         if (tones_) tones_->start();
         if (cursor == CursorShape::Hidden) {
-            takeEvents(waitUntilAtMost(-1, flashEnds_));
+            takeEvents(waitUntilAtMost(-1, nextDue()));
             continue;
         }
-        takeEvents(waitUntilAtMost(millisecondsUntil(blinkAt), flashEnds_));
+        takeEvents(waitUntilAtMost(millisecondsUntil(blinkAt), nextDue()));
         if (Clock::now() >= blinkAt) {
             cursorShown = !cursorShown;
             blinkAt += cursorBlinkInterval;
@@ -124,10 +159,11 @@ void WindowHost::waitUntil(Clock::time_point deadline) {
     for (;;) {
         if (ended()) return;
         endFlashWhenDue();
+        endTitleWhenDue();
         // What the program printed before it paused shows during the pause.
         screen_.show(surface_, CursorShape::Hidden);
         if (Clock::now() >= deadline) return;
-        takeEvents(waitUntilAtMost(std::max(1, millisecondsUntil(deadline)), flashEnds_));
+        takeEvents(waitUntilAtMost(std::max(1, millisecondsUntil(deadline)), nextDue()));
     }
 }
 

@@ -48,6 +48,13 @@ private:
     // Keeps the window alive and the keys coming until then.
     void waitUntil(Clock::time_point deadline);
     void endFlashWhenDue();
+    // Print Screen: the screen saved in the current folder, the title
+    // saying so (or why not) for a few seconds.
+    void saveScreen();
+    void endTitleWhenDue();
+    // The earliest moment a wait must end to put the screen or the title
+    // back, if any.
+    std::optional<Clock::time_point> nextDue() const;
     // The window was closed or destroyed.
     bool ended() const;
     bool destroyed() const { return destroyed_ || (watch_ && watch_->gone()); }
@@ -64,6 +71,8 @@ private:
     bool faulted_ = false;
     // When the bell's flash ends, while it shows.
     std::optional<Clock::time_point> flashEnds_;
+    // When the title goes back to the program's name, while it says more.
+    std::optional<Clock::time_point> titleEnds_;
 };
 
 }  // namespace wavesynth

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "dialogue/cursor_look.hpp"
 #include "frontends/window/screen_fit.hpp"
@@ -36,6 +37,8 @@ public:
         flash_ = on;
         painted_ = false;
     }
+    // The window's title, in UTF-8.
+    void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 private:
     void paintAll(SDL_Surface& out);

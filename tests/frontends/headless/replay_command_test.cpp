@@ -154,14 +154,19 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
     const std::string named = "'" + hostileName + ".keys'";
     const std::string shown = "a\\x1B]0;owned\\x07\\x1B[2J";
 
+    // The default session ends with Q after its graph: screen.png is the
+    // blank screen, and one line says where a picture of the graph comes from.
+    const std::string ended =
+        "wavesynth-replay: the program ended after drawing a graph, so screen.png is the screen "
+        "it left; --graphs DIR keeps a picture of each";
     const RunnerCase cases[] = {
-        {"a whole run", file("k", defaultSession), "k out", 0, "", aFreshDump},
-        {"a run over an earlier dump", earlierDump, "k out", 0, "", aFreshDump},
-        {"a script on standard input", earlierDump, "- out < k", 0, "", aFreshDump},
+        {"a whole run", file("k", defaultSession), "k out", 0, ended, aFreshDump},
+        {"a run over an earlier dump", earlierDump, "k out", 0, ended, aFreshDump},
+        {"a script on standard input", earlierDump, "- out < k", 0, ended, aFreshDump},
         {"usage", nothing, "only-one-argument", 2,
-         "wavesynth-replay: usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR"},
+         "wavesynth-replay: usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR"},
         {"an empty OUTDIR", earlierDump, "k ''", 2,
-         "wavesynth-replay: usage: wavesynth-replay [--scale=N] SCRIPT OUTDIR"},
+         "wavesynth-replay: usage: wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR"},
         {"a missing script", earlierDump, "missing.keys out", 2,
          "wavesynth-replay: missing.keys: cannot open: No such file or directory"},
         {"bad text", with(file("bad.keys", "ab\n{Foo}\n")), "bad.keys out", 2,
@@ -186,7 +191,7 @@ TEST(ReplayCommand, BehavesAsItsInterfaceSays) {
              fs::remove(dir / "out" / "screen.txt");
              fs::create_symlink("../target", dir / "out" / "screen.txt");
          }),
-         "k out", 0, "",
+         "k out", 0, ended,
          [](const fs::path& dir) {
              aFreshDump(dir);
              EXPECT_EQ(readFile(dir / "target"), "keep me");

@@ -168,9 +168,10 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
         {"Ctrl+Pause is Ctrl+Break; Pause alone gives no code",
          {Down{SDLK_PAUSE, KMOD_LCTRL}, Down{SDLK_PAUSE}},
          {Key::ctrlBreak(), none}},
-        {"Print Screen gives a code only with Ctrl",
-         {Down{SDLK_PRINTSCREEN}, Down{SDLK_PRINTSCREEN, KMOD_RCTRL}},
-         {none, ext(114)}},
+        {"Print Screen is a key of the program's only with Ctrl; with Alt it has no code",
+         {Down{SDLK_PRINTSCREEN}, Down{SDLK_PRINTSCREEN, KMOD_RCTRL},
+          Down{SDLK_PRINTSCREEN, KMOD_LALT}, Down{SDLK_PRINTSCREEN, KMOD_LSHIFT}},
+         {ext(114), none}},
         {"Ctrl with the brackets and the backslash",
          {Down{SDLK_LEFTBRACKET, KMOD_LCTRL}, Down{SDLK_BACKSLASH, KMOD_LCTRL},
           Down{SDLK_RIGHTBRACKET, KMOD_LCTRL}},
@@ -205,6 +206,22 @@ TEST(KeyTranslator, KeysThatOnlyTheWindowHas) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(translate(c.events)), describe(c.keys)) << c.what;
+}
+
+// Print Screen alone or with Shift saves the screen, once a press however
+// long it is held, and gives the program no key.
+TEST(KeyTranslator, PrintScreenSavesTheScreen) {
+    KeyTranslator translator;
+    translator.keyDown(SDLK_PRINTSCREEN, KMOD_NONE, false);
+    translator.keyDown(SDLK_PRINTSCREEN, KMOD_NONE, true);
+    translator.keyUp(SDLK_PRINTSCREEN);
+    translator.keyDown(SDLK_PRINTSCREEN, KMOD_LSHIFT, false);
+    translator.keyDown(SDLK_PRINTSCREEN, KMOD_LCTRL, false);
+    translator.keyDown(SDLK_PRINTSCREEN, KMOD_LALT, false);
+    translator.settle();
+    EXPECT_EQ(translator.takeScreenSaves(), 2);
+    EXPECT_EQ(translator.takeScreenSaves(), 0);
+    EXPECT_EQ(translator.keys().size(), 2U);
 }
 
 TEST(KeyTranslator, ClearForgetsTheKeysAndAPressWaitingForText) {
