@@ -19,12 +19,13 @@ taskset -c N. Each of R rounds (5 unless given) takes in turn:
     built), wavesynth-replay of that session, and of the same session with
     ten redraws (bench/peers/wave600x10_redraws.keys), each into a folder
     of its own that earlier runs have filled, as a session run again does;
-  - /bin/true started in a pseudo-terminal, to its end, and wavesynth started
-    in one (100 x 35, no display, TERM=xterm-256color), to the end of its
-    first prompt; the pseudo-terminal answers the questions a terminal is
-    asked at the start as a terminal with cells of 8 x 16 pixels does, and
-    as one with sixel or kitty pictures where --pictures says so;
-  - in that terminal, the session of bench/peers/wave600x10.keys (the last
+  - 5 times over, in turn, /bin/true started in a pseudo-terminal, to its
+    end, and wavesynth started in one (100 x 35, no display,
+    TERM=xterm-256color), to the end of its first prompt; the
+    pseudo-terminal answers the questions a terminal is asked at the start
+    as a terminal with cells of 8 x 16 pixels does, and as one with sixel
+    or kitty pictures where --pictures says so;
+  - in such a terminal, the session of bench/peers/wave600x10.keys (the last
     Enter draws the graph), a key at "Hit any key", then at the menu ten
     typed characters (an X and a Backspace in turn) and two redraws of the
     graph (an empty reply): for each key the time from its write to the
@@ -235,6 +236,16 @@ def wait_for_menu(term):
     term.settle(PAUSE)
 
 
+def first_prompt(program, pictures):
+    """wavesynth from its start in a pseudo-terminal to its first prompt."""
+    term = Terminal([str(program)], pictures)
+    try:
+        return term.until(PROMPT) - term.start
+    finally:
+        term.settle()
+        term.close()
+
+
 def terminal_round(program, pictures, figures):
     term = Terminal([str(program)], pictures)
     try:
@@ -305,6 +316,7 @@ def main():
             if part["terminal"]:
                 for _ in range(5):
                     figures["terminal true"].append(true_start())
+                    figures["first prompt"].append(first_prompt(program, args.pictures))
                 terminal_round(program, args.pictures, figures)
             if page:
                 put, frame, handled = page.one_round()
