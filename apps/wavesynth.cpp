@@ -13,6 +13,7 @@
 
 #include "frontends/recording/recording_host.hpp"
 #include "pc/charset.hpp"
+#include "sound/wave_sound.hpp"
 
 #if defined(WAVESYNTH_HAVE_WINDOW)
 #include "frontends/window/sdl_module.hpp"
@@ -31,6 +32,7 @@ struct Options {
     Frontend frontend = Frontend::Automatic;
     bool fullscreen = false;
     std::optional<std::string> recordTo;
+    std::optional<double> hearHz;
 };
 
 void printHelp() {
@@ -43,6 +45,10 @@ void printHelp() {
         "      --terminal      run in this terminal, even where there is a desktop\n"
         "      --fullscreen    fill the desktop with the window: the screen magnified by\n"
         "                        the largest whole factor that fits, centred on black\n"
+        "      --hear[=HZ]     after each graph's beep, sound its wave for 1.5 s with the\n"
+        "                        fundamental at HZ, 20 to 2000 (220 when not given);\n"
+        "                        waves at 20 kHz or more are left out, and named on\n"
+        "                        standard error\n"
         "      --record=FILE   write every key read to FILE as a key script, each key\n"
         "                        as it is read; wavesynth-replay FILE OUTDIR then draws\n"
         "                        the session's last screen\n"
@@ -70,7 +76,7 @@ void report(const std::string& message) {
 [[noreturn]] void usageFailure(const std::string& message) {
     if (!message.empty()) report(message);
     std::fputs(
-        "Usage: wavesynth [--window | --terminal] [--fullscreen] [--record=FILE]\n"
+        "Usage: wavesynth [--window | --terminal] [--fullscreen] [--hear[=HZ]] [--record=FILE]\n"
         "Try 'wavesynth --help' for more information.\n",
         stderr);
     std::exit(usageError);
@@ -79,7 +85,7 @@ void report(const std::string& message) {
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, window, terminal, fullscreen, record };
+    enum : int { help = 256, version, window, terminal, fullscreen, record, hear };
     static const option longOptions[] = {
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
@@ -87,6 +93,7 @@ Options parseOptions(int argc, char** argv) {
         {"terminal", no_argument, nullptr, terminal},
         {"fullscreen", no_argument, nullptr, fullscreen},
         {"record", required_argument, nullptr, record},
+        {"hear", optional_argument, nullptr, hear},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -105,6 +112,11 @@ Options parseOptions(int argc, char** argv) {
         case terminal: terminalAsked = true; break;
         case fullscreen: options.fullscreen = true; break;
         case record: options.recordTo = optarg; break;
+        case hear:
+            options.hearHz = optarg ? wavesynth::fundamentalFromText(optarg)
+                                    : std::optional<double>(wavesynth::defaultFundamentalHz);
+            if (!options.hearHz) usageFailure(wavesynth::fundamentalRefusal(optarg));
+            break;
         case ':': usageFailure("option '" + given + "' requires an argument");
         default:
             // optopt: 0 for a long option not known (or not told apart from
@@ -137,6 +149,7 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
         window.fullscreen = options.fullscreen;
         window.required = options.frontend == Frontend::Window;
         window.wrapHost = wrapHost;
+        window.hearHz = options.hearHz;
         if (const std::optional<int> status = wavesynth::runInWindowOfModule(window))
             return *status;
 #else
@@ -147,6 +160,7 @@ int run(const Options& options, const wavesynth::HostWrapper& wrapHost) {
     wavesynth::TerminalOptions terminal;
     terminal.required = options.frontend == Frontend::Terminal;
     terminal.wrapHost = wrapHost;
+    terminal.hearHz = options.hearHz;
 #if defined(WAVESYNTH_HAVE_SDL_MODULE)
     // The tones through the SDL module, which the opening's thread loads:
     // the terminal itself never loads SDL.

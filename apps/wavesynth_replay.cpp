@@ -1,4 +1,5 @@
-// wavesynth-replay [--scale=N] [--graphs DIR] SCRIPT OUTDIR: runs the program headless with
+// wavesynth-replay [--scale=N] [--graphs DIR] [--sound FILE.wav] [--data
+// FILE.csv] SCRIPT OUTDIR: runs the program headless with
 // the keys of a key script typed ahead, and writes what the screen shows when
 // it stops.
 
@@ -15,12 +16,16 @@
 #include <string_view>
 #include <variant>
 
+#include "data/graph_data.hpp"
 #include "frontends/headless/graph_pictures.hpp"
+#include "frontends/headless/output_file.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
 #include "frontends/headless/screen_dump.hpp"
 #include "model/run_state.hpp"
 #include "pc/charset.hpp"
+#include "sound/wav_file.hpp"
+#include "sound/wave_sound.hpp"
 
 // Under the sanitizers the run ends normally, so that the leak check looks
 // at a replay that succeeded too.
@@ -40,6 +45,7 @@ struct Options {
     int scale = 1;
     std::optional<std::string> graphs;
     std::string script, outdir;
+    std::string soundFile, dataFile;  // empty: not asked for
 };
 
 // One line on standard error; a name or a script in it cannot reach the
@@ -62,6 +68,10 @@ void printHelp() {
         "      --graphs=DIR    also write DIR/graph-1.png, graph-2.png, ...: the screen\n"
         "                        at the first wait for a key after each drawing of a\n"
         "                        graph, at the same scale\n"
+        "      --sound=FILE    also write the sound of the last graph drawn to FILE, a\n"
+        "                        WAV (PCM 16-bit mono, 48 kHz, 1.5 s)\n"
+        "      --data=FILE     also write the last graph's numbers to FILE, a CSV: a\n"
+        "                        line a record with x, each wave, the sum, the sample\n"
         "      --help          display this help and exit\n"
         "      --version       output version information and exit\n"
         "\n"
@@ -69,8 +79,9 @@ void printHelp() {
         "{Ctrl+C}, {a*256}, {Chr 27} ...; see wavesynth-replay(1).\n"
         "\n"
         "Exit status: 0 when the run was carried out and its files written, 1 when\n"
-        "its files could not all be written, 2 for a usage error or a script that\n"
-        "cannot be read or parsed.\n",
+        "its files could not all be written (or --sound or --data was given and no\n"
+        "graph was drawn), 2 for a usage error or a script that cannot be read or\n"
+        "parsed.\n",
         stdout);
 }
 
@@ -94,15 +105,22 @@ int parseScale(std::string_view text) {
     return scale;
 }
 
+std::string nonEmptyFile(const std::string& option, const char* name) {
+    if (*name == 0) usageFailure("option '" + option + "' requires a file name");
+    return name;
+}
+
 // The options, GNU style; --help and --version are answered here and end
 // the program, and so does a usage error.
 Options parseOptions(int argc, char** argv) {
-    enum : int { help = 256, version, scale, graphs };
+    enum : int { help = 256, version, scale, graphs, sound, data };
     static const option longOptions[] = {
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
         {"scale", required_argument, nullptr, scale},
         {"graphs", required_argument, nullptr, graphs},
+        {"sound", required_argument, nullptr, sound},
+        {"data", required_argument, nullptr, data},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -121,6 +139,8 @@ Options parseOptions(int argc, char** argv) {
             if (*optarg == '\0') usageFailure("--graphs takes a folder");
             options.graphs = optarg;
             break;
+        case sound: options.soundFile = nonEmptyFile("--sound", optarg); break;
+        case data: options.dataFile = nonEmptyFile("--data", optarg); break;
         case ':': usageFailure("option '" + given + "' requires an argument");
         default:
             // optopt: 0 for a long option not known (or not told apart from
@@ -177,12 +197,28 @@ int main(int argc, char** argv) {
                 graphs->write(number, shown);
             };
         }
-        const RunOutcome outcome =
-            replay(std::get<std::vector<Key>>(std::move(script)), *surface, state, graphShown);
+        std::optional<RunState> lastGraph;
+        const bool graphAsked = !options.soundFile.empty() || !options.dataFile.empty();
+        const RunOutcome outcome = replay(std::get<std::vector<Key>>(std::move(script)), *surface,
+                                          state, graphShown, graphAsked ? &lastGraph : nullptr);
         writeScreenDump(options.outdir, *surface, outcome, std::nullopt, options.scale);
         if (graphs) graphs->finish();
         if (graphs && graphs->failure()) return report(exitNotWritten, *graphs->failure());
         tellOfGraphsGone(outcome, options);
+        if (graphAsked && !lastGraph) {
+            std::string files = options.soundFile;
+            if (!options.dataFile.empty())
+                files += (files.empty() ? "" : " and ") + options.dataFile;
+            return report(exitNotWritten, "no graph was drawn: " + files + " not written");
+        }
+        if (!options.soundFile.empty()) {
+            const WaveSound sound =
+                waveSound(lastGraph->parameters, lastGraph->table, defaultFundamentalHz);
+            writeOutputFile(options.soundFile,
+                            wavFile(soundSamples(sound.frames), soundFrameRateHz));
+            if (!sound.rowsLeftOut.empty()) report(0, rowsLeftOutNote(sound.rowsLeftOut));
+        }
+        if (!options.dataFile.empty()) writeOutputFile(options.dataFile, graphDataCsv(*lastGraph));
 #ifndef WAVESYNTH_LEAKS_CHECKED
         // The files are written and closed: the memory goes back with the
         // process, which is quicker than freeing it piece by piece first.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The house: every #include in src/ runs down or stays in its own room.
-# model/ and pc/ stand at the bottom, side by side; plot/ above them, then
+# model/ and pc/ stand at the bottom, side by side; plot/, sound/ (the wave
+# as sound) and data/ (a graph's numbers) above them, side by side, then
 # dialogue/, then the rooms that frontends share (audio/, recording/, png/), then
 # the frontends, none of which includes another. And every header from
 # outside the project (<...> beyond the C++ standard library) is one that its
-# room may use: the rooms below the frontends, and png/, none; each frontend
-# its own system's. Usage: ci/house_check.sh
+# room may use: the rooms below the frontends, and png/, none (but data/, fmt's
+# shortest decimals, from its headers alone); each frontend its own system's. Usage: ci/house_check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ room() {
 floor() {
   case "$1" in
     model | pc) echo 0 ;;
-    plot) echo 1 ;;
+    plot | sound | data) echo 1 ;;
     dialogue) echo 2 ;;
     frontends/audio | frontends/recording | frontends/png) echo 3 ;;
     frontends/*) echo 4 ;;
@@ -44,6 +45,7 @@ done < <(grep -rHn --include='*.hpp' --include='*.cpp' -oP '^#include "\K[^"]+(?
 # patterns; a room not listed includes the C++ standard library alone (a
 # header named without a dot or a slash, <vector>, <cstdio>).
 declare -A system_headers=(
+  [data]="fmt/format.h"
   [frontends/audio]="SDL2/* dlfcn.h pthread.h signal.h fcntl.h unistd.h"
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
   [frontends/headless]="fcntl.h sys/stat.h unistd.h png.h isa-l/* nlohmann/json.hpp"

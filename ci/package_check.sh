@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 for tool in desktop-file-validate appstreamcli lintian lexgrog man dpkg-shlibdeps rsvg-convert \
   compare cpack; do
   command -v "$tool" >/dev/null ||
-    { echo "package check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    { echo "package check: $tool is missing (scripts/bootstrap ci installs it)"; exit 1; }
 done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -79,10 +79,12 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${size}x${size}/apps/wavesynth.png")" = \
     "${size}x${size}" ] || fail "the ${size}x${size} icon has another size"
 done
-desktop-file-validate "$stage/usr/share/applications/wavesynth.desktop" >"$work/desktop.log" ||
+# Not a warning either (two main categories show the entry twice in menus).
+desktop-file-validate "$stage/usr/share/applications/wavesynth.desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate refuses the desktop entry: $(cat "$work/desktop.log")"
-grep -q '^Categories=.*Education;.*Science;' "$stage/usr/share/applications/wavesynth.desktop" ||
-  fail "the desktop entry is not in Education and Science"
+[ ! -s "$work/desktop.log" ] || fail "desktop-file-validate warns: $(cat "$work/desktop.log")"
+grep -qx 'Categories=Education;Math;' "$stage/usr/share/applications/wavesynth.desktop" ||
+  fail "the desktop entry is not in Education (Math)"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/"*.metainfo.xml ||
   fail "appstreamcli refuses the metadata"
 for page in wavesynth wavesynth-replay; do

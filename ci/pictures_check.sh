@@ -24,7 +24,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: ci/pictures_check.sh BUILD_DIR}" && pwd)"
 for tool in Xvfb xterm xdotool import convert compare identify script; do
   command -v "$tool" >/dev/null ||
-    { echo "pictures check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    { echo "pictures check: $tool is missing (scripts/bootstrap ci installs it)"; exit 1; }
 done
 
 work="$(mktemp -d)"

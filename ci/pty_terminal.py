@@ -55,7 +55,8 @@ class Terminal:
     def __init__(self, program, work, options=(), limit=None, extra=None):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAVESYNTH_GRAPHICS", "TMUX")}
-        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy", **(extra or {}))
+        env.update(TERM="xterm-256color", SDL_AUDIODRIVER="dummy")
+        env.update(extra or {})
         self.fd, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
         self.cooked = termios.tcgetattr(slave)

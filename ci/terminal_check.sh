@@ -50,11 +50,16 @@
 #   - the first prompt never waits for the sound device: over 20 starts
 #     each, taken in turn, its median time from the start is within 10 %
 #     (or a millisecond) of the median with SDL_AUDIODRIVER=dummy, which
-#     opens none. Both figures are printed.
+#     opens none. Both figures are printed;
+#   - --hear sounds each graph's wave after its beep, through SDL's disk
+#     audio driver frame for frame as wavesynth-replay --sound writes it, a
+#     redrawing cutting it short with a fade; a wave of 20 kHz or more is
+#     left out and named on standard error after the session; without a
+#     sound device --hear changes nothing (ci/terminal_hearing.py).
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/terminal_check.sh BUILD_DIR}" && pwd)"
-command -v tmux >/dev/null || { echo "terminal check: tmux is missing (scripts/bootstrap)"; exit 1; }
+command -v tmux >/dev/null || { echo "terminal check: tmux is missing (scripts/bootstrap ci)"; exit 1; }
 for program in wavesynth wavesynth-replay; do
   [ -x "$build/$program" ] || { echo "terminal check: $build/$program is missing"; exit 1; }
 done
@@ -458,6 +463,10 @@ python3 "$(dirname "$0")/terminal_answers.py" "$build/wavesynth" "$work" ||
 # Stops, signals and failed writes in the middle of things.
 python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
   fail "a signal or a failed write left the terminal or the record as it must not"
+
+# The wave heard (ci/terminal_hearing.py runs its own pseudo-terminal).
+python3 "$(dirname "$0")/terminal_hearing.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
+  fail "--hear did not sound the waves as the runner's --sound has them"
 
 # The first prompt, with the sound device and without (ci/first_prompt.py
 # runs the program in a pseudo-terminal of its own).

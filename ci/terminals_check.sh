@@ -34,7 +34,7 @@ build="$(cd "${1:?usage: ci/terminals_check.sh BUILD_DIR}" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 for tool in Xvfb xterm mlterm kitty tmux screen xdotool import python3; do
   command -v "$tool" >/dev/null ||
-    { echo "terminals check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    { echo "terminals check: $tool is missing (scripts/bootstrap ci installs it)"; exit 1; }
 done
 
 work="$(mktemp -d)"

@@ -5,7 +5,9 @@
 # the same by CI's own build with WAVESYNTH_WERROR=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# A folder of its own: scripts/release makes build/release afresh.
-cmake --preset release -B build/warnings -DWAVESYNTH_WERROR=ON >/dev/null
+# A folder of its own, with the tests and the benchmarks, which the Quick
+# start's build leaves out.
+cmake --preset release -B build/warnings -DWAVESYNTH_WERROR=ON -DWAVESYNTH_TESTS=ON \
+  -DWAVESYNTH_BENCH=ON >/dev/null
 cmake --build build/warnings -j "$(nproc)"
 echo "the release build compiles without a warning"

@@ -29,13 +29,18 @@
 #     takes another name), the program never seeing the key; the title
 #     names the file for a few seconds; a folder that is gone is said in
 #     the title and on standard error, and the program goes on;
-#     Ctrl+Print Screen saves nothing.
+#     Ctrl+Print Screen saves nothing;
+#   - --hear sounds each graph's wave after its beep, read from SDL's disk
+#     audio frame for frame as wavesynth-replay --sound writes it, a
+#     redrawing cutting it short with a fade (ci/heard_sound.py); a wave of
+#     20 kHz or more is left out and named on standard error, and without a
+#     sound device --hear changes nothing.
 set -euo pipefail
 
 build="$(cd "${1:?usage: ci/window_check.sh BUILD_DIR}" && pwd)"
 for tool in Xvfb xdotool xprop xwininfo matchbox-window-manager import convert compare identify od; do
   command -v "$tool" >/dev/null ||
-    { echo "window check: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
+    { echo "window check: $tool is missing (scripts/bootstrap ci installs it)"; exit 1; }
 done
 
 work="$(mktemp -d)"
@@ -386,5 +391,31 @@ done
 echo "window check: without sound a refused key flashes the border"
 kill -TERM "$app_pid"
 wait_exit "quit without sound" 0
+
+# --hear: the defaults' graph, redrawn (Space, Enter) while its wave sounds.
+start_app hearing --hear
+press Return Return Return Return Return Return Return Return Return Return Return Return \
+  Return Return Return
+compare_screen hearing
+sleep 0.5
+press space Return
+sleep 2.5  # the whole wave of the second graph
+press space; typed Q; press Return
+wait_exit "hearing" 0
+"$build/wavesynth-replay" --sound "$work/hearing.wav" "$work/keys" "$work/hearing-sound" ||
+  fail "wavesynth-replay --sound failed"
+python3 "$(dirname "$0")/heard_sound.py" "$work/hearing.raw" "$work/hearing.wav" \
+  "window check: hearing" || fail "--hear did not sound the waves as the runner's --sound has them"
+
+# A wave of 22 kHz (harmonic 100 at 220 Hz) is left out and named; with no
+# sound device --hear changes nothing.
+audio_driver=no-such-audio-driver start_app hearing-too-high --hear
+press Return; typed 1; press Return Return; typed 100; press Return Return Return Return
+compare_screen hearing-too-high
+press space; typed Q; press Return
+wait_exit "hearing without a sound device" 0
+grep -qx "wavesynth: not heard, at 20 kHz or more: wave 1" "$work/app.log" ||
+  fail "the wave left out of the sound is not named on standard error"
+echo "window check: a wave of 22 kHz is left out of the sound and named on standard error"
 
 echo "window check: passed"

@@ -21,5 +21,10 @@ find_path(WAVESYNTH_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include
 set(json_folder ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${json_folder})
 file(CREATE_LINK ${WAVESYNTH_JSON_INCLUDE}/nlohmann ${json_folder}/nlohmann SYMBOLIC)
+# fmt too, for its headers alone (src/data), in the same folder.
+find_path(WAVESYNTH_FMT_INCLUDE fmt/format.h PATHS /usr/include
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(CREATE_LINK ${WAVESYNTH_FMT_INCLUDE}/fmt ${json_folder}/fmt SYMBOLIC)
+set(WAVESYNTH_HOST_HEADERS ${json_folder})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${json_folder})

@@ -10,6 +10,8 @@
 
 namespace wavesynth {
 
+struct RunState;
+
 // What the program needs of the machine it runs on: the keyboard, the speaker
 // and the passing of time. Each frontend (window, terminal, headless runner)
 // implements it; the program logic knows nothing else of the frontend. The
@@ -36,6 +38,9 @@ public:
     virtual void faultReported(std::string_view message) { (void)message; }
     // Ctrl+C or Ctrl+Break stopped the program while a reply was typed.
     virtual void breakPressed() {}
+    // A graph of the state is drawn and its beep started; the state holds
+    // what it was drawn from until the next synthesis.
+    virtual void graphDrawn(const RunState& state) { (void)state; }
 };
 
 // For hosts that wait in real time: the whole milliseconds until then,

@@ -52,6 +52,7 @@ void mainLoop(Console& console, RunState& state) {
     do {
         drawGraph(console, state);
         console.beep(beepFrequencyHz, beepDurationTicks);
+        console.host().graphDrawn(state);
         surface.locateCursor(listingRow, std::nullopt);
         console.printItem("Hit any key", Ending::EndOfLine);
         console.waitKey();

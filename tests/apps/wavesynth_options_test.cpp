@@ -27,8 +27,8 @@ TEST(WavesynthOptions, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: wavesynth [OPTION]...\n")) << help.out;
-    for (const char* option : {"--window", "--terminal", "--fullscreen", "--record=FILE", "--help",
-                               "--version", "Exit status"})
+    for (const char* option : {"--window", "--terminal", "--fullscreen", "--hear[=HZ]",
+                               "--record=FILE", "--help", "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -55,6 +55,10 @@ TEST(WavesynthOptions, UsageErrorsShowTheUsageOnStandardErrorWithStatus2) {
         {"--window --terminal", "--window and --terminal exclude each other"},
         {"--terminal --fullscreen", "--fullscreen is for the window"},
         {"-x", "invalid option"},
+        {"--hear=19.9", "--hear takes a fundamental from 20 to 2000 Hz, not '19.9'"},
+        {"--hear=2001", "not '2001'"},
+        {"--hear=", "not ''"},
+        {"--hear=440Hz", "not '440Hz'"},
         // What the terminal would take as a control sequence is shown escaped.
         {"\"$(printf '%s\\033]2;x\\007' --)\"", "unrecognized option '--\\x1B]2;x\\x07'"},
         {"\"$(printf 'a\\033[2J')\"", "unexpected argument 'a\\x1B[2J'"},

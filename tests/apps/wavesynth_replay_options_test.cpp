@@ -1,16 +1,23 @@
-// The options of the built wavesynth-replay: --help, --version and --scale.
+// The options of the built wavesynth-replay: --help, --version, --scale,
+// --sound and --data.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "data/graph_data.hpp"
 #include "frontends/headless/png_reading.hpp"
+#include "frontends/headless/replay.hpp"
 #include "frontends/headless/screen_dump.hpp"
+#include "sound/wav_file.hpp"
+#include "sound/wave_sound.hpp"
 #include "support/command.hpp"
+#include "support/session.hpp"
 
 namespace wavesynth::testing {
 namespace {
@@ -101,6 +108,8 @@ TEST(ReplayOptions, UsageErrorsAreOneLineAndRunNothing) {
         {"", "wavesynth-replay: " + usage},
         {keys, "wavesynth-replay: " + usage},
         {keys + " OUT extra", "unexpected argument 'extra'"},
+        {"--sound= " + keys + " OUT", "option '--sound' requires a file name"},
+        {keys + " OUT --data", "option '--data' requires an argument"},
     };
     const fs::path dir = scratch("refused");
     for (Case c : cases) {
@@ -114,6 +123,50 @@ TEST(ReplayOptions, UsageErrorsAreOneLineAndRunNothing) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.arguments << ": " << run.err;
         EXPECT_FALSE(fs::exists(dir)) << c.arguments;
     }
+}
+
+// The sound and the numbers of the last graph drawn beside the dump, as the
+// library makes them; a session that drew none writes neither, says so on
+// one line and ends with 1, its dump written.
+TEST(ReplayOptions, SoundAndDataOfTheLastGraph) {
+    const fs::path out = scratch("sound");
+    const fs::path wav = out.string() + ".wav", csv = out.string() + ".csv";
+    const CommandResult run = runCommand(replay + " --sound " + quotedForShell(wav.string()) +
+                                         " --data=" + quotedForShell(csv.string()) + " " + keys +
+                                         " " + quotedForShell(out.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(out / "state.json"));
+
+    DisplaySurface surface;
+    RunState state;
+    std::optional<RunState> last;
+    wavesynth::replay(testing::keys(fileText(session / "keys")), surface, state, {}, &last);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(fileText(csv), graphDataCsv(*last));
+    EXPECT_EQ(fileText(wav),
+              wavFile(soundSamples(waveSound(last->parameters, last->table, 220).frames), 48000));
+
+    const fs::path none = scratch("no-graph");
+    const fs::path noWav = none.string() + ".wav", noCsv = none.string() + ".csv";
+    const CommandResult refused = runCommand(
+        "printf 'q\\n' | " + replay + " --sound " + quotedForShell(noWav.string()) + " --data " +
+        quotedForShell(noCsv.string()) + " - " + quotedForShell(none.string()));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "wavesynth-replay: no graph was drawn: " + noWav.string() + " and " +
+                               noCsv.string() + " not written\n");
+    EXPECT_FALSE(fs::exists(noWav));
+    EXPECT_FALSE(fs::exists(noCsv));
+    EXPECT_TRUE(fs::exists(none / "screen.png"));
+
+    // A wave of 22 kHz is left out of the sound, and named.
+    const CommandResult high =
+        runCommand("printf '120\\n1\\n1\\n100\\n\\n\\n\\n' | " + replay + " --sound " +
+                   quotedForShell(wav.string()) + " - " + quotedForShell(out.string()));
+    EXPECT_EQ(high.status, 0);
+    EXPECT_EQ(high.err, "wavesynth-replay: not heard, at 20 kHz or more: wave 1\n");
+    for (const fs::path& path : {out, none}) fs::remove_all(path);
+    for (const fs::path& path : {wav, csv}) fs::remove(path);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ import sys
 import tempfile
 import threading
 import time
+import struct
 import urllib.parse
+import wave
 
 from PIL import Image
 from selenium import webdriver
@@ -83,6 +85,19 @@ TIMER_PROBE = """
     if (this.__tone && this.__tone.stop === null) this.__tone.stop = when || this.context.currentTime;
     return stop.apply(this, arguments);
   };
+  // And every wave sounded: its buffer and times on the audio clock.
+  const waves = [];
+  window.__waves = waves;
+  const play = AudioBufferSourceNode.prototype.start, end = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.start = function(when) {
+    this.__wave = {buffer: this.buffer, start: when || 0, stop: null, asked: this.context.currentTime};
+    waves.push(this.__wave);
+    return play.apply(this, arguments);
+  };
+  AudioBufferSourceNode.prototype.stop = function(when) {
+    if (this.__wave && this.__wave.stop === null) this.__wave.stop = when || this.context.currentTime;
+    return end.apply(this, arguments);
+  };
 })();
 """
 
@@ -109,13 +124,13 @@ return [canvas.width, rows, btoa(text), box.height * canvas.width / box.width];
 K = Keys
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
-MOST_BYTES = 300_000  # the single file's budget
+MOST_BYTES = 340_000  # the single file's budget (the wave's sound and numbers took it past 300 kB)
 
 
 def find_program(setting, name):
     found = os.environ.get(setting) or shutil.which(name)
     if not found:
-        sys.exit("browser test: %s not found (scripts/bootstrap installs it; or set %s)" % (name, setting))
+        sys.exit("browser test: %s not found (scripts/bootstrap ci installs it; or set %s)" % (name, setting))
     return found
 
 
@@ -415,6 +430,87 @@ class Check:
                          self.script)
         return link
 
+    # The wave's sound and the graph's numbers.
+
+    def graph_buttons(self, what, enabled):
+        states = {name: self.element(name).is_enabled() for name in ("hear", "save-sound", "save-data")}
+        if any(state != enabled for state in states.values()):
+            return self.fail("%s: the sound's and the data's buttons are %s" % (what, states))
+        self.ok("%s: Hear the wave, Save sound and Save data are %s" % (what, "enabled" if enabled else "disabled"))
+
+    def wave_frames(self, index=-1):
+        """The frames of a wave the page sounded, as 16-bit steps."""
+        return self.driver.execute_script(
+            "const w = window.__waves.at(arguments[0]);"
+            "return [w.buffer.sampleRate, Array.from(w.buffer.getChannelData(0), x => Math.round(x * 32768))]",
+            index)
+
+    def runner_wav(self, name):
+        folder = self.dump(self.script, name, ["--sound", str(self.work / (name + ".wav"))])
+        del folder
+        return wav_frames(self.work / (name + ".wav"))
+
+    def saved_sound_and_data(self, what):
+        """Save sound: within a 16-bit step of the runner's --sound, frame for
+        frame; Save data: the runner's --data, byte for byte."""
+        saved = wav_frames(self.save("save-sound", ".wav"))
+        want = self.runner_wav("sound-%d" % self.compared)
+        worst = max((abs(a - b) for a, b in zip(saved[1], want[1])), default=None)
+        if saved[0] != want[0] or len(saved[1]) != len(want[1]) or worst is None or worst > 1:
+            self.fail("%s: the sound saved is not wavesynth-replay --sound's (%s, %d frames against %d, off by %s)"
+                      % (what, saved[0], len(saved[1]), len(want[1]), worst))
+        else:
+            self.ok("%s: the sound saved is wavesynth-replay --sound's within %d step of 16 bits" % (what, worst))
+        data = self.save("save-data", ".csv").read_bytes()
+        csv = self.work / ("data-%d.csv" % self.compared)
+        self.dump(self.script, "data-%d" % self.compared, ["--data", str(csv)])
+        if data != csv.read_bytes():
+            self.fail("%s: the data saved is not wavesynth-replay --data's (%s, %s)" % (what, csv, data[:200]))
+        else:
+            self.ok("%s: the data saved is wavesynth-replay --data's, byte for byte (%d bytes)" % (what, len(data)))
+
+    def heard(self, what):
+        """Hear the wave sounds the runner's --sound at once."""
+        before = len(self.driver.execute_script("return window.__waves"))
+        self.element("hear").click()
+        waves = self.driver.execute_script("return window.__waves.map(w => [w.start, w.asked])")
+        if len(waves) != before + 1:
+            return self.fail("%s: Hear the wave sounded %d waves" % (what, len(waves) - before))
+        rate, frames = self.wave_frames()
+        want = self.runner_wav("heard-%d" % self.compared)
+        worst = max((abs(a - b) for a, b in zip(frames, want[1])), default=None)
+        if rate != 48000 or len(frames) != len(want[1]) or worst is None or worst > 1:
+            return self.fail("%s: the wave heard is not wavesynth-replay --sound's (%d Hz, %d frames, off by %s)"
+                             % (what, rate, len(frames), worst))
+        self.ok("%s: Hear the wave sounds wavesynth-replay --sound's wave (within %d step)" % (what, worst))
+
+    def heard_after_beep(self, what, waves_before):
+        """With Hear each graph, a new graph's wave starts after its beep, and
+        a wave still sounding is stopped 10 ms after the new one is asked."""
+        waves = self.driver.execute_script(
+            "return window.__waves.map(w => ({start: w.start, stop: w.stop, asked: w.asked}))")
+        if len(waves) != waves_before + 1:
+            return self.fail("%s: %d waves sounded, not one" % (what, len(waves) - waves_before))
+        beep, wave = self.tones()[-1], waves[-1]
+        if wave["start"] < beep["stop"] - 1e-6:
+            return self.fail("%s: the wave starts at %.4f, before the beep ends (%.4f)" % (what, wave["start"], beep["stop"]))
+        old = waves[-2] if len(waves) > 1 else None
+        if old and old["stop"] is not None and abs(old["stop"] - (wave["asked"] + 0.01)) > 2e-3:
+            return self.fail("%s: the wave before stops at %.4f, not 10 ms after %.4f" % (what, old["stop"], wave["asked"]))
+        self.ok("%s: the graph's wave sounds after its beep" % what)
+
+    def left_out(self):
+        """A wave of 22 kHz (harmonic 100 at 220 Hz) is left out of the sound,
+        and the page's status line and its screen reader say so."""
+        script = "120\n1\n1\n100\n\n\n\n"
+        self.open("#keys=" + urllib.parse.quote(script))
+        self.element("hear").click()
+        status = self.element("sound-status").text
+        want = "Not heard, at 20 kHz or more: wave 1."
+        if status != want or want not in self.spoken():
+            return self.fail("a wave of 22 kHz: the page says %r, its screen reader %r" % (status, self.spoken()[-2:]))
+        self.ok("a wave of 22 kHz: the page says %r" % want)
+
     def spoken(self):
         return self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#spoken p'), p => p.textContent)")
@@ -485,12 +581,13 @@ class Check:
         which Space and Enter work; Tab through the buttons comes back."""
         self.driver.find_element(By.TAG_NAME, "h1").click()  # Tab from the top of the page
         order = []
-        for _ in range(8):
+        for _ in range(12):
             ActionChains(self.driver).send_keys(K.TAB).perform()
             order.append(self.active())
             if order[-1] == "screen":
                 break
-        want = ["save-picture", "picture-scale", "save-session", "open-session", "copy-link", "screen"]
+        want = ["save-picture", "picture-scale", "save-session", "open-session", "copy-link", "hear",
+                "hear-each", "save-sound", "save-data", "screen"]
         if order != want:
             self.fail("%s: Tab goes through %r, not %r" % (what, order, want))
         else:
@@ -505,7 +602,7 @@ class Check:
             ActionChains(self.driver).send_keys(key).perform()
             self.downloaded(".png")
             self.ok("%s: %s on Save picture saves it" % (what, name))
-        ActionChains(self.driver).send_keys(K.TAB * 5).perform()
+        ActionChains(self.driver).send_keys(K.TAB * 9).perform()
         if self.active() != "screen":
             self.fail("%s: Tab from the last button reaches %r, not the screen" % (what, self.active()))
         self.compare(what + ": after the keys that worked the buttons", cursor=True)
@@ -637,6 +734,14 @@ class Check:
 
 
 
+def wav_frames(path):
+    with wave.open(str(path)) as w:
+        if (w.getnchannels(), w.getsampwidth()) != (1, 2):
+            return w.getframerate(), []
+        data = w.readframes(w.getnframes())
+        return w.getframerate(), list(struct.unpack("<%dh" % (len(data) // 2), data))
+
+
 def picture(path):
     image = Image.open(path)
     image.load()
@@ -646,6 +751,7 @@ def picture(path):
 def session(check, screenshot):
     c = check
     c.compare("the first question", cursor=True)
+    c.graph_buttons("the first question", False)
     c.said("the start", [], ["HOW MANY RECS (600 Max.) <120>"])
     c.screen_reader("the start")
     c.axe_report("the start")
@@ -681,6 +787,10 @@ def session(check, screenshot):
     c.saved_picture("the menu")
     c.saved_session("the menu")
     c.copied_link("the menu")
+    c.graph_buttons("the menu", True)
+    c.saved_sound_and_data("the menu")
+    c.heard("the menu")
+    c.element("hear-each").click()
     c.focus_screen()
     c.compare("the menu, the screen clicked", cursor=True)
     beep = c.tones()[-1]
@@ -689,8 +799,10 @@ def session(check, screenshot):
     c.compare("the menu after Up", cursor=True)
     c.sounded("the bell", 800, 3, after=beep)
     c.said("the bell", before, ["Bell: key refused"])
+    waves = len(c.driver.execute_script("return window.__waves"))
     c.keys("A\n7\n\n\n\n", "A\n", "7\n", "\n", "\n", "\n")   # Add: wave 4
     c.compare("Hit any key after A")
+    c.heard_after_beep("Hear each graph, after A", waves)
     c.keys(" D\n2\n", " ", "D\n", "2\n")                     # Delete wave 2
     c.compare("Hit any key after D")
     c.keys(" M\n1\n2\n{Esc}60\n\nC\n", " ", "M\n", "1\n", "2\n", K.ESCAPE, "60\n", "\n", "C\n")
@@ -755,6 +867,7 @@ def main():
     try:
         session(check, args.screenshot)
         check.address()
+        check.left_out()
         check.opened()
         check.requests()
         check.served(site)

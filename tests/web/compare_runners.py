@@ -3,7 +3,8 @@
 session, every key script under docs/, the key scripts of the runner's own
 description and a number of random sessions, and must leave the same three
 files: screen.txt byte for byte, state.json as parsed JSON, screen.png pixel
-for pixel with the same palette.
+for pixel with the same palette; and the last graph's --data byte for byte
+and its --sound within a step of 16 bits.
 
     compare_runners.py NATIVE_RUNNER NODE_RUNNER [--random N] [--seed S] [--jobs J] [--bytes]
 
@@ -18,9 +19,11 @@ import json
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import wave
 
 from PIL import Image
 
@@ -40,8 +43,9 @@ def fixed_sessions():
     found = {}
     for keys in sorted((ROOT / "tests" / "golden").glob("*/keys")):
         found["golden-" + keys.parent.name] = keys.read_text(encoding="utf-8")
-    for keys in sorted((ROOT / "docs").glob("*.keys")):
-        found["docs-" + keys.stem] = keys.read_text(encoding="utf-8")
+    for keys in sorted((ROOT / "docs").rglob("*.keys")):
+        name = keys.relative_to(ROOT / "docs").with_suffix("").as_posix().replace("/", "-")
+        found["docs-" + name] = keys.read_text(encoding="utf-8")
     found.update(DESCRIBED)
     return found
 
@@ -89,6 +93,31 @@ def refusals(native, node, work):
     return problems
 
 
+def wav_frames(path):
+    with wave.open(str(path)) as w:
+        data = w.readframes(w.getnframes())
+        return w.getparams()[:3], struct.unpack("<%dh" % (len(data) // 2), data)
+
+
+def outputs_differ(folder):
+    """--data byte for byte, --sound within a step of 16 bits, where written."""
+    problems = []
+    for suffix in (".csv", ".wav"):
+        a, b = folder / ("native" + suffix), folder / ("node" + suffix)
+        if a.exists() != b.exists():
+            problems.append("the %s written by one runner only" % suffix)
+        elif not a.exists():
+            continue
+        elif suffix == ".csv" and a.read_bytes() != b.read_bytes():
+            problems.append("--data differs")
+        elif suffix == ".wav":
+            (params_a, frames_a), (params_b, frames_b) = wav_frames(a), wav_frames(b)
+            if params_a != params_b or len(frames_a) != len(frames_b) or \
+                    any(abs(x - y) > 1 for x, y in zip(frames_a, frames_b)):
+                problems.append("--sound differs by more than a step")
+    return problems
+
+
 def compare(name, text, native, node, work, exact=False):
     folder = work / name
     folder.mkdir()
@@ -96,7 +125,9 @@ def compare(name, text, native, node, work, exact=False):
     keys.write_text(text, encoding="utf-8")
     results = {}
     for side, runner in (("native", native), ("node", node)):
-        results[side] = run(runner, keys, folder / side)
+        sound, data = folder / (side + ".wav"), folder / (side + ".csv")
+        status, message = run(runner, keys, folder / side, options=["--sound", str(sound), "--data", str(data)])
+        results[side] = (status, message.replace(str(folder / side), "OUT"))
     problems = []
     if results["native"] != results["node"]:
         problems.append("exit status or message: native %r, node %r" % (results["native"], results["node"]))
@@ -115,6 +146,7 @@ def compare(name, text, native, node, work, exact=False):
                 same = picture(a) == picture(b)
             if not same:
                 problems.append(file + " differs")
+        problems += outputs_differ(folder)
     if not problems:
         shutil.rmtree(folder)
     return name, problems

@@ -8,10 +8,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 #include "dialogue/bell_and_tones.hpp"
+#include "sound/wave_sound.hpp"
 
 namespace wavesynth {
 
@@ -63,22 +68,70 @@ public:
 
     std::chrono::steady_clock::time_point toneEnds() const override { return ends_; }
 
+    void playSound(std::vector<std::int16_t> frames) override {
+        Sound gone, replaced;
+        SDL_LockAudioDevice(device_);
+        // The sound playing fades out; one that was fading before goes.
+        if (!sound_.ended()) {
+            gone = std::exchange(fading_, std::move(sound_));
+            fadeLeft_ = fadeLength();
+        } else {
+            gone = std::move(sound_);
+        }
+        sound_ = Sound{};
+        replaced = std::exchange(pending_, Sound{std::move(frames), 0});
+        SDL_UnlockAudioDevice(device_);
+        // The frames let go of are freed here, not on the audio thread.
+    }
+
 private:
+    struct Sound {
+        std::vector<std::int16_t> frames;
+        double at = 0;  // the frame reached, between two of the device's
+        bool ended() const { return !(at < static_cast<double>(frames.size())); }
+        // The next frame at the device's rate (linear between the sound's
+        // own where the rates differ).
+        double next(double step) {
+            const auto before = static_cast<std::size_t>(at);
+            const double part = at - static_cast<double>(before);
+            const double after = before + 1 < frames.size() ? frames[before + 1] : 0.0;
+            const double value = frames[before] * (1 - part) + after * part;
+            at += step;
+            return value;
+        }
+    };
+
+    double fadeLength() const {
+        return std::max(1.0, static_cast<double>(soundFadeFrames) * rate_ / soundFrameRateHz);
+    }
+
     // On SDL's audio thread, with the device locked.
     static void SDLCALL fill(void* userdata, Uint8* stream, int length) {
         auto& self = *static_cast<SdlTonePlayer*>(userdata);
         auto* out = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+        const double soundStep = static_cast<double>(soundFrameRateHz) / self.rate_;
         for (std::size_t i = 0; i < count; ++i) {
-            if (self.samplesLeft_ <= 0 || self.step_ == 0.0) {
-                out[i] = 0;
-                if (self.samplesLeft_ > 0) --self.samplesLeft_;
-                continue;
+            double value = 0;
+            if (self.samplesLeft_ > 0) {
+                if (self.step_ != 0.0) {
+                    value = self.phase_ < 0.5 ? loudness : -loudness;
+                    self.phase_ += self.step_;
+                    if (self.phase_ >= 1.0) self.phase_ -= 1.0;
+                }
+                --self.samplesLeft_;
+            } else if (!self.pending_.frames.empty()) {
+                std::swap(self.sound_, self.pending_);
+                self.pending_.frames.clear();  // keeps its memory: nothing freed here
             }
-            out[i] = self.phase_ < 0.5 ? loudness : static_cast<std::int16_t>(-loudness);
-            self.phase_ += self.step_;
-            if (self.phase_ >= 1.0) self.phase_ -= 1.0;
-            --self.samplesLeft_;
+            if (!self.fading_.ended() && self.fadeLeft_ > 0) {
+                const double gain =
+                    0.5 - 0.5 * std::cos(std::numbers::pi * self.fadeLeft_ / self.fadeLength());
+                value += gain * self.fading_.next(soundStep);
+                --self.fadeLeft_;
+            }
+            if (!self.sound_.ended()) value += self.sound_.next(soundStep);
+            out[i] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
         }
     }
 
@@ -88,6 +141,10 @@ private:
     double step_ = 0.0;  // cycles per sample
     double phase_ = 0.0;
     std::chrono::steady_clock::time_point ends_{};
+    // The wave's sound: playing, cut short and fading out, waiting for the
+    // tone to end.
+    Sound sound_, fading_, pending_;
+    double fadeLeft_ = 0;  // frames of the device
 };
 
 // ALSA, under SDL, tells of a missing sound card on standard error through

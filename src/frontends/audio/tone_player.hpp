@@ -1,14 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace wavesynth {
 
 // Square-wave tones on the machine's audio device, for the frontends: the
-// program's beep, and the console bell. A tone plays on by itself while the
-// program goes on.
+// program's beep, and the console bell; and the sound of a graph's wave. A
+// tone or a sound plays on by itself while the program goes on.
 class TonePlayer {
 public:
     virtual ~TonePlayer() = default;
@@ -19,6 +21,10 @@ public:
     virtual void start(int frequencyHz, double durationTicks) = 0;
     // When the tone last started stops sounding.
     virtual std::chrono::steady_clock::time_point toneEnds() const = 0;
+    // Plays the frames (at soundFrameRateHz) once the tone now playing has
+    // ended, and returns at once. A sound still playing is cut short, faded
+    // out over soundFadeFrames; tones sound over a sound.
+    virtual void playSound(std::vector<std::int16_t> frames) = 0;
 };
 
 // The audio device, opened on a thread of its own: the sound system may

@@ -8,10 +8,11 @@
 namespace wavesynth {
 
 RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
-                  const GraphShown& graphShown) {
+                  const GraphShown& graphShown, std::optional<RunState>* lastGraph) {
     ScriptHost::GraphShown shown;
     if (graphShown) shown = [&](int graphNumber) { graphShown(graphNumber, surface); };
     ScriptHost host(std::move(keys), std::move(shown));
+    host.keepGraphs(lastGraph);
     RunOutcome outcome;
     try {
         outcome.exitStatus = runProgram(surface, host, state);

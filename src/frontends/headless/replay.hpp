@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "frontends/headless/run_outcome.hpp"
@@ -16,7 +17,9 @@ namespace wavesynth {
 // with the graph's number from 1 and the screen as it then stands: what the
 // run of the keys read so far would leave.
 using GraphShown = std::function<void(int graphNumber, const DisplaySurface& surface)>;
+// Where lastGraph is given, it receives the state of the last graph drawn
+// (nothing when none was).
 RunOutcome replay(std::vector<Key> keys, DisplaySurface& surface, RunState& state,
-                  const GraphShown& graphShown = {});
+                  const GraphShown& graphShown = {}, std::optional<RunState>* lastGraph = nullptr);
 
 }  // namespace wavesynth

@@ -30,4 +30,8 @@ void ScriptHost::faultReported(std::string_view message) { events_.add(RunEvent:
 
 void ScriptHost::breakPressed() { events_.add(RunEvent::breakPressed()); }
 
+void ScriptHost::graphDrawn(const RunState& state) {
+    if (lastGraph_) *lastGraph_ = state;
+}
+
 }  // namespace wavesynth

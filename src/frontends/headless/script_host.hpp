@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/headless/run_outcome.hpp"
+#include "model/run_state.hpp"
 
 namespace wavesynth {
 
@@ -33,6 +35,10 @@ public:
     void pause(std::chrono::milliseconds duration) override;
     void faultReported(std::string_view message) override;
     void breakPressed() override;
+    void graphDrawn(const RunState& state) override;
+
+    // Keeps a copy of the state of each graph drawn, the last in lastGraph.
+    void keepGraphs(std::optional<RunState>* lastGraph) { lastGraph_ = lastGraph; }
 
     // Script keys never read: still queued, or discarded unread.
     std::size_t keysLeft() const { return keys_.size() - next_ + discarded_; }
@@ -47,6 +53,7 @@ private:
     GraphShown graphShown_;
     int graphsDrawn_ = 0;
     bool graphWaiting_ = false;  // drawn, and no key waited for since
+    std::optional<RunState>* lastGraph_ = nullptr;
 };
 
 }  // namespace wavesynth

@@ -68,6 +68,7 @@ public:
     void pause(std::chrono::milliseconds duration) override { inner_.pause(duration); }
     void faultReported(std::string_view message) override { inner_.faultReported(message); }
     void breakPressed() override { inner_.breakPressed(); }
+    void graphDrawn(const RunState& state) override { inner_.graphDrawn(state); }
 
 private:
     Host& inner_;

@@ -105,6 +105,7 @@ int runInTerminal(const TerminalOptions& options) {
     std::optional<std::string> fault;
     int graphCutToRows = 0;
     std::string failure;
+    std::vector<std::string> notes;
     {
         // The audio device opens once the first screen is up.
         TonesOpening tones(options.tones);
@@ -118,7 +119,7 @@ int runInTerminal(const TerminalOptions& options) {
             screen.setDrawsCursor(ownCursorUnseen(term));
             // The screen sets the cursor's colour where it sets its shape.
             if (shapes) session.restoreCursorColour();
-            TerminalHost terminalHost(session, screen, surface, tones);
+            TerminalHost terminalHost(session, screen, surface, tones, options.hearHz);
             const std::unique_ptr<Host> wrapped =
                 options.wrapHost ? options.wrapHost(terminalHost) : nullptr;
             setUpPictures(session, screen, terminalHost, size);
@@ -130,6 +131,7 @@ int runInTerminal(const TerminalOptions& options) {
             broken = terminalHost.breakSeen();
             fault = terminalHost.faultMessage();
             graphCutToRows = screen.graphCutToRows();
+            notes = terminalHost.takeNotes();
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -156,6 +158,9 @@ int runInTerminal(const TerminalOptions& options) {
         report("the graph was cut to this terminal's " + std::to_string(graphCutToRows) +
                " rows; " + std::to_string(DisplaySurface::graphicsRows) + " rows show all of it");
     }
+    // And the waves --hear left out, for the same reason.
+    std::fflush(stdout);
+    for (const std::string& note : notes) std::fputs(note.c_str(), stderr);
     return status;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "dialogue/host.hpp"
 #include "frontends/audio/tone_player.hpp"
 
@@ -14,6 +16,9 @@ struct TerminalOptions {
     // What opens the audio device for the tones, on a thread of its own;
     // none: the terminal's bell rings instead.
     TonesOpening::Opener tones;
+    // The fundamental of the wave sounded after each graph's beep (--hear);
+    // none, no such sound.
+    std::optional<double> hearHz;
 };
 
 // Runs the program in the terminal it was started from and returns its exit

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "dialogue/bell_and_tones.hpp"
@@ -18,8 +19,26 @@ constexpr std::string_view terminalBell = "\a";
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalSession& session, TerminalScreen& screen,
-                           const DisplaySurface& surface, TonesOpening& tones)
-    : session_(session), screen_(screen), surface_(surface), tones_(tones) {}
+                           const DisplaySurface& surface, TonesOpening& tones,
+                           std::optional<double> hearHz)
+    : session_(session), screen_(screen), surface_(surface), tones_(tones) {
+    if (hearHz) hearing_.emplace(*hearHz);
+}
+
+void TerminalHost::graphDrawn(const RunState& state) {
+    if (!hearing_) return;
+    std::string note = hearing_->hear(state, tones_.player());
+    if (note.empty()) return;
+    note = "wavesynth: " + note + "\n";
+    // Standard error elsewhere than a terminal (a file, a pipe) takes the
+    // note at once; the terminal, after the session.
+    if (::isatty(STDERR_FILENO) == 0) {
+        std::fputs(note.c_str(), stderr);
+        std::fflush(stderr);
+    } else {
+        notes_.push_back(std::move(note));
+    }
+}
 
 void TerminalHost::show(CursorShape cursor) {
     const std::string bytes = screen_.update(surface_, cursor);

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/audio/tone_player.hpp"
+#include "frontends/audio/wave_hearing.hpp"
 #include "frontends/terminal/picture_protocol.hpp"
 #include "frontends/terminal/terminal_input.hpp"
 #include "frontends/terminal/terminal_screen.hpp"
@@ -24,8 +26,11 @@ namespace wavesynth {
 // Without an audio device the terminal's bell rings for each tone.
 class TerminalHost final : public Host {
 public:
+    // hearHz: the fundamental of the wave sounded after each graph's beep;
+    // none, no such sound.
     TerminalHost(const TerminalSession& session, TerminalScreen& screen,
-                 const DisplaySurface& surface, TonesOpening& tones);
+                 const DisplaySurface& surface, TonesOpening& tones,
+                 std::optional<double> hearHz = std::nullopt);
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
@@ -34,6 +39,7 @@ public:
     void pause(std::chrono::milliseconds duration) override;
     void breakPressed() override { breakSeen_ = true; }
     void faultReported(std::string_view message) override { faultMessage_ = message; }
+    void graphDrawn(const RunState& state) override;
 
     // Asks the terminal the questions (questionBytes), and takes its answers
     // until the last one comes or the time runs out. Keys typed meanwhile
@@ -45,6 +51,10 @@ public:
     bool breakSeen() const { return breakSeen_; }
     // The message of the fault reported, if one was.
     const std::optional<std::string>& faultMessage() const { return faultMessage_; }
+    // The notes of rows left out of the sound that wait for the end of the
+    // session: standard error is the terminal the screen is drawn on, whose
+    // cells nothing else is to change.
+    std::vector<std::string> takeNotes() { return std::move(notes_); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -68,6 +78,8 @@ private:
     Clock::time_point bellToneEnds_{};
     bool breakSeen_ = false;
     std::optional<std::string> faultMessage_;
+    std::optional<WaveHearing> hearing_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace wavesynth

@@ -41,6 +41,11 @@ void wavesynthStartTone(int frequencyHz, double seconds, double loudness);
 // A tone after the one still sounding.
 void wavesynthRingBell(int frequencyHz, double seconds, double loudness);
 
+// A graph was drawn (1), or a new run has drawn none yet (0): the page's
+// buttons for its sound and its numbers follow, and the page sounds the
+// wave where it is asked to hear each graph.
+void wavesynthGraphDrawn(int drawn);
+
 // The program has ended: the page shows its button to start again, and
 // wavesynthWaitForRestart returns when it is pressed.
 void wavesynthProgramEnded(int exitStatus);

@@ -2,7 +2,8 @@
 // whose pixels are the screen's, the keyboard's events queued for the
 // program, Web Audio for the tones, the screen's text and what a screen
 // reader says, and the buttons beside the screen (start again, save the
-// picture or the session, open a session, copy a link to it). Nothing runs
+// picture or the session, open a session, copy a link to it; hear the
+// wave of the last graph, or of each, and save its sound or its numbers). Nothing runs
 // while the program waits but the cursor's blink.
 //
 // Nothing that comes from the address or a file is ever taken as HTML: it
@@ -28,6 +29,8 @@ mergeInto(LibraryManager.library, {
     tones: [],        // oscillators started or waiting to start
     toneEnds: 0,      // in the audio clock's seconds
     quietTimer: 0,
+    wave: null,       // {source, gain} of the wave sounding
+    waveEnds: 0,      // in the audio clock's seconds
 
     // The largest whole number of device pixels a screen pixel that fits
     // the window, at least one, the picture centred on black.
@@ -175,6 +178,53 @@ mergeInto(LibraryManager.library, {
       }, stored);
     },
 
+    // The wave of the last graph, from the audio clock's time at (after the
+    // beep); a wave still sounding fades out over 10 ms. The rows left out
+    // are said in the status line and to a screen reader.
+    hearWave: function(at) {
+      var page = WavesynthPage, audio = page.audio;
+      var frames = _wavesynthSoundSamples();
+      if (!audio || !frames) return;
+      var note = UTF8ToString(_wavesynthSoundNote());
+      note = note ? note.charAt(0).toUpperCase() + note.slice(1) + '.' : '';
+      var status = page.element('sound-status');
+      if (note && status.textContent !== note) page.announce(note);
+      status.textContent = note;
+      var count = 72000, rate = 48000;
+      var buffer = audio.createBuffer(1, count, rate), data = buffer.getChannelData(0);
+      var samples = HEAP16.subarray(frames >> 1, (frames >> 1) + count);
+      for (var i = 0; i < count; ++i) data[i] = samples[i] / 32768;
+      var source = audio.createBufferSource(), gain = audio.createGain();
+      source.buffer = buffer;
+      source.connect(gain).connect(audio.destination);
+      var now = audio.currentTime;
+      if (page.wave) {
+        page.wave.gain.gain.setValueAtTime(1, now);
+        page.wave.gain.gain.linearRampToValueAtTime(0, now + 0.01);
+        page.wave.source.stop(now + 0.01);
+        page.wave = null;
+      }
+      var start = Math.max(now, at);
+      source.start(start);
+      var wave = {source: source, gain: gain};
+      source.onended = function() {
+        gain.disconnect();
+        if (page.wave === wave) page.wave = null;
+      };
+      page.wave = wave;
+      page.waveEnds = start + count / rate;
+      if (audio.state !== 'running') audio.resume();
+      if (page.quietTimer) clearTimeout(page.quietTimer);
+      page.quietTimer = setTimeout(page.quiet, (page.waveEnds - now) * 1000 + 100);
+    },
+
+    // A file the program made (wavesynthSoundWav, wavesynthGraphCsv).
+    saveOutput: function(at, type, extension) {
+      if (!at) return;
+      var bytes = HEAPU8.slice(at, at + _wavesynthOutputSize());
+      WavesynthPage.download(new Blob([bytes], {type: type}), extension);
+    },
+
     saveSession: function() {
       WavesynthPage.download(new Blob([WavesynthPage.session()], {type: 'text/plain'}), '.keys');
     },
@@ -274,7 +324,7 @@ mergeInto(LibraryManager.library, {
       if (page.quietTimer) clearTimeout(page.quietTimer);
       page.quietTimer = 0;
       if (!page.audio) return;
-      var left = page.toneEnds - page.audio.currentTime;
+      var left = Math.max(page.toneEnds, page.waveEnds) - page.audio.currentTime;
       if (left > 0 && page.audio.state === 'running') {
         page.quietTimer = setTimeout(page.quiet, left * 1000 + 100);
       } else if (page.audio.state === 'running') {
@@ -385,6 +435,19 @@ mergeInto(LibraryManager.library, {
       chooser.value = '';
     });
     page.element('copy-link').addEventListener('click', page.copyLink);
+    // The browser's audio starts from the person's click, as browsers
+    // require.
+    page.element('hear').addEventListener('click', function() {
+      page.openAudio();
+      page.hearWave(0);
+    });
+    page.element('hear-each').addEventListener('change', function() { page.openAudio(); });
+    page.element('save-sound').addEventListener('click', function() {
+      page.saveOutput(_wavesynthSoundWav(), 'audio/wav', '.wav');
+    });
+    page.element('save-data').addEventListener('click', function() {
+      page.saveOutput(_wavesynthGraphCsv(), 'text/csv', '.csv');
+    });
     // A file dropped anywhere on the page is a session to open.
     var carriesFiles = function(e) {
       return e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0;
@@ -508,6 +571,17 @@ mergeInto(LibraryManager.library, {
     var page = WavesynthPage;
     if (!page.audio) return;
     page.tone(frequencyHz, Math.max(page.audio.currentTime, page.toneEnds), seconds, loudness);
+  },
+
+  wavesynthGraphDrawn__deps: ['$WavesynthPage'],
+  wavesynthGraphDrawn: function(drawn) {
+    var page = WavesynthPage;
+    ['hear', 'save-sound', 'save-data'].forEach(function(id) { page.element(id).disabled = !drawn; });
+    if (!drawn) {
+      page.element('sound-status').textContent = '';
+      return;
+    }
+    if (page.element('hear-each').checked) page.hearWave(page.toneEnds);
   },
 
   wavesynthProgramEnded__deps: ['$WavesynthPage'],

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/graph_data.hpp"
 #include "dialogue/program.hpp"
 #include "frontends/png/png_stored.hpp"
 #include "frontends/web/page.hpp"
@@ -15,6 +16,8 @@
 #include "pc/key_script.hpp"
 #include "plot/display_surface.hpp"
 #include "plot/screen_picture.hpp"
+#include "sound/wav_file.hpp"
+#include "sound/wave_sound.hpp"
 
 namespace wavesynth {
 
@@ -99,4 +102,40 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* wavesynthPicture(int scale) {
     return pictureBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int wavesynthPictureSize() { return static_cast<int>(pictureBytes.size()); }
+
+// The last graph's sound and numbers, as the runner's --sound and --data
+// write them: wavesynthSoundSamples its soundFrameCount 16-bit frames (at
+// soundFrameRateHz) with the note of the rows left out in
+// wavesynthSoundNote (empty when none was); wavesynthSoundWav the WAV file,
+// wavesynthGraphCsv the CSV, each wavesynthOutputSize bytes. Each is kept
+// until the next call; nothing (a null) before a graph is drawn.
+namespace {
+std::vector<std::int16_t> soundFrames;
+std::string soundNote;
+std::string outputBytes;
+const RunState* drawnGraph() {
+    return currentHost && currentHost->lastGraph() ? &*currentHost->lastGraph() : nullptr;
+}
+}  // namespace
+EMSCRIPTEN_KEEPALIVE const std::int16_t* wavesynthSoundSamples() {
+    const RunState* graph = drawnGraph();
+    if (!graph) return nullptr;
+    const WaveSound sound = waveSound(graph->parameters, graph->table, defaultFundamentalHz);
+    soundFrames = soundSamples(sound.frames);
+    soundNote = rowsLeftOutNote(sound.rowsLeftOut);
+    return soundFrames.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* wavesynthSoundNote() { return soundNote.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* wavesynthSoundWav() {
+    if (!wavesynthSoundSamples()) return nullptr;
+    outputBytes = wavFile(soundFrames, soundFrameRateHz);
+    return outputBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* wavesynthGraphCsv() {
+    const RunState* graph = drawnGraph();
+    if (!graph) return nullptr;
+    outputBytes = graphDataCsv(*graph);
+    return outputBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int wavesynthOutputSize() { return static_cast<int>(outputBytes.size()); }
 }

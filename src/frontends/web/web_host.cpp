@@ -33,6 +33,12 @@ WebHost::WebHost(const DisplaySurface& surface, const std::vector<Key>& typedAhe
         paletteWords_[i] = std::uint32_t{colour.red} | std::uint32_t{colour.green} << 8 |
                            std::uint32_t{colour.blue} << 16 | std::uint32_t{0xFF} << 24;
     }
+    wavesynthGraphDrawn(0);  // a new run has drawn none
+}
+
+void WebHost::graphDrawn(const RunState& state) {
+    lastGraph_ = state;
+    wavesynthGraphDrawn(1);
 }
 
 void WebHost::takeEvents() {

@@ -3,12 +3,14 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "dialogue/host.hpp"
 #include "frontends/recording/recorded_script.hpp"
 #include "frontends/web/screen_reading.hpp"
 #include "frontends/web/web_keys.hpp"
+#include "model/run_state.hpp"
 #include "plot/display_surface.hpp"
 #include "plot/screen_picture.hpp"
 
@@ -32,6 +34,8 @@ public:
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
     void breakPressed() override { broke_ = true; }
+    // Kept for the page's sound and data; the page is told.
+    void graphDrawn(const RunState& state) override;
 
     // The screen as the run left it: after Q the program has cleared it to
     // go back to the system, and the page keeps what it showed last.
@@ -42,6 +46,9 @@ public:
     // The picture the canvas shows, without the cursor; the screen itself
     // where it has shown none (a session typed ahead that ended).
     IndexedImage shownPicture() const { return shownOnce_ ? shown_ : screenImage(surface_); }
+    // What the last graph drawn in this run was drawn from; none before the
+    // first.
+    const std::optional<RunState>& lastGraph() const { return lastGraph_; }
 
 private:
     void takeEvents();
@@ -62,6 +69,7 @@ private:
     ScreenReading reading_;
     std::uint64_t toldVersion_ = 0;
     CursorShape toldCursor_ = CursorShape::Hidden;
+    std::optional<RunState> lastGraph_;
 };
 
 }  // namespace wavesynth

@@ -124,7 +124,7 @@ std::optional<int> runInWindow(const WindowOptions& options) {
     TonesOpening tones(sdlTones());
 
     DisplaySurface surface;
-    WindowHost windowHost(surface, screen, &tones, &watch);
+    WindowHost windowHost(surface, screen, &tones, &watch, options.hearHz);
     const std::unique_ptr<Host> wrapped = options.wrapHost ? options.wrapHost(windowHost) : nullptr;
     try {
         return runProgram(surface, wrapped ? *wrapped : windowHost);

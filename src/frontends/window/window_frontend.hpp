@@ -20,6 +20,9 @@ struct WindowOptions {
     bool required = false;
     // Put around the window's host for the run, when given.
     HostWrapper wrapHost;
+    // The fundamental of the wave sounded after each graph's beep (--hear);
+    // none, no such sound.
+    std::optional<double> hearHz;
 };
 
 // Where windows come from a display server, there is none to open one on

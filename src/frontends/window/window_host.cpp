@@ -133,6 +133,15 @@ void WindowHost::startTone(int frequencyHz, double durationTicks) {
     if (TonePlayer* const tones = player()) tones->start(frequencyHz, durationTicks);
 }
 
+void WindowHost::graphDrawn(const RunState& state) {
+    if (!hearing_) return;
+    const std::string note = hearing_->hear(state, player());
+    if (note.empty()) return;
+    const std::string line = "wavesynth: " + note + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 void WindowHost::ringBell() {
     TonePlayer* const tones = player();
     if (!tones) {

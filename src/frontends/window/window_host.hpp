@@ -6,6 +6,7 @@
 
 #include "dialogue/host.hpp"
 #include "frontends/audio/tone_player.hpp"
+#include "frontends/audio/wave_hearing.hpp"
 #include "frontends/window/key_translator.hpp"
 #include "frontends/window/window_screen.hpp"
 #include "frontends/window/window_system.hpp"
@@ -22,10 +23,14 @@ namespace wavesynth {
 class WindowHost final : public Host {
 public:
     // tones may be null: the run is then silent but for the bell's flash.
-    // watch may be null.
+    // watch may be null. hearHz: the fundamental of the wave sounded after
+    // each graph's beep; none, no such sound.
     WindowHost(const DisplaySurface& surface, WindowScreen& screen, TonesOpening* tones,
-               const WindowSystemWatch* watch = nullptr)
-        : surface_(surface), screen_(screen), tones_(tones), watch_(watch) {}
+               const WindowSystemWatch* watch = nullptr,
+               std::optional<double> hearHz = std::nullopt)
+        : surface_(surface), screen_(screen), tones_(tones), watch_(watch) {
+        if (hearHz) hearing_.emplace(*hearHz);
+    }
 
     Key nextKey(CursorShape cursor) override;
     void discardTypeAhead() override;
@@ -33,6 +38,9 @@ public:
     void ringBell() override;
     void pause(std::chrono::milliseconds duration) override;
     void faultReported(std::string_view) override { faulted_ = true; }
+    // The wave sounds, and the rows it leaves out are told on standard
+    // error.
+    void graphDrawn(const RunState& state) override;
 
     // The exit status of a run that ended because the window went: 1 when
     // it was destroyed from outside or a fault was being reported, else 0.
@@ -73,6 +81,7 @@ private:
     std::optional<Clock::time_point> flashEnds_;
     // When the title goes back to the program's name, while it says more.
     std::optional<Clock::time_point> titleEnds_;
+    std::optional<WaveHearing> hearing_;
 };
 
 }  // namespace wavesynth

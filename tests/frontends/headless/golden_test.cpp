@@ -93,5 +93,47 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(sessions()),
                              return name;
                          });
 
+// The pictures of the README and the guide: each docs/...png is the screen
+// that its key script beside it leaves (scripts/readme-pictures makes them).
+const fs::path docsRoot = fs::path(WAVESYNTH_TEST_DATA) / ".." / "docs";
+
+std::vector<std::string> documentPictures() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(docsRoot)) {
+        const fs::path& keys = entry.path();
+        if (keys.extension() == ".keys" && fs::exists(fs::path(keys).replace_extension(".png")))
+            names.push_back(fs::relative(keys, docsRoot).replace_extension().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DocumentPicture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DocumentPicture, IsTheScreenItsKeyScriptLeaves) {
+    const fs::path keys = docsRoot / (GetParam() + ".keys");
+    const fs::path out =
+        fs::temp_directory_path() /
+        ("wavesynth-picture-" + std::to_string(::getpid()) + "-" + keys.stem().string());
+    fs::remove_all(out);
+    const std::string command =
+        std::string("'") + WAVESYNTH_REPLAY + "' '" + keys.string() + "' '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(
+        imageDifference(readPng(docsRoot / (GetParam() + ".png")), readPng(out / "screen.png")), "")
+        << "scripts/readme-pictures makes the pictures again";
+    fs::remove_all(out);
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentPicture, ::testing::ValuesIn(documentPictures()),
+                         testName);
+
 }  // namespace
 }  // namespace wavesynth
