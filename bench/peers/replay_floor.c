@@ -24,11 +24,11 @@
  * is the folder that holds a folder of them for each session. */
 #define FLOOR_STRING(x) #x
 #define FLOOR_PATH(x) FLOOR_STRING(x)
-#define FLOOR_FILE(symbol, file)                                              \
-    __asm__(".section .rodata\n"                                              \
-            ".balign 16\n" #symbol ":\n"                                      \
-            ".incbin \"" FLOOR_PATH(FLOOR_DIR) "/" file "\"\n" #symbol "_end:\n" \
-            ".previous\n");                                                   \
+#define FLOOR_LABEL(symbol, suffix) #symbol suffix ":\n"
+#define FLOOR_INCBIN(file) ".incbin \"" FLOOR_PATH(FLOOR_DIR) "/" file "\"\n"
+#define FLOOR_FILE(symbol, file)                                                        \
+    __asm__(".section .rodata\n.balign 16\n" FLOOR_LABEL(symbol, "") FLOOR_INCBIN(file) \
+                FLOOR_LABEL(symbol, "_end") ".previous\n");                             \
     extern const char symbol[], symbol##_end[];
 
 FLOOR_FILE(session_keys, "wave600x10/script.keys")
@@ -50,19 +50,23 @@ struct session {
 
 static const struct session sessions[] = {
     {{session_keys, session_keys_end},
-     {{session_txt, session_txt_end}, {session_png, session_png_end}, {session_json, session_json_end}}},
+     {{session_txt, session_txt_end},
+      {session_png, session_png_end},
+      {session_json, session_json_end}}},
     {{redraws_keys, redraws_keys_end},
-     {{redraws_txt, redraws_txt_end}, {redraws_png, redraws_png_end}, {redraws_json, redraws_json_end}}},
+     {{redraws_txt, redraws_txt_end},
+      {redraws_png, redraws_png_end},
+      {redraws_json, redraws_json_end}}},
 };
 
-static const char *const names[3] = {"screen.txt", "screen.png", "state.json"};
+static const char* const names[3] = {"screen.txt", "screen.png", "state.json"};
 
-static int fail(int status, const char *what, const char *name) {
+static int fail(int status, const char* what, const char* name) {
     fprintf(stderr, "replay_floor: %s: %s: %s\n", name, what, strerror(errno));
     return status;
 }
 
-static int write_all(int fd, const char *data, size_t size) {
+static int write_all(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -73,7 +77,7 @@ static int write_all(int fd, const char *data, size_t size) {
     return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     static char script[1 << 16];
     if (argc != 3) {
         fputs("usage: replay_floor SCRIPT OUTDIR\n", stderr);
@@ -90,10 +94,11 @@ int main(int argc, char **argv) {
     }
     close(in);
 
-    const struct session *session = NULL;
+    const struct session* session = NULL;
     for (size_t i = 0; i < sizeof sessions / sizeof sessions[0]; ++i) {
-        const struct bytes *known = &sessions[i].script;
-        if ((size_t)(known->end - known->start) == length && memcmp(known->start, script, length) == 0)
+        const struct bytes* known = &sessions[i].script;
+        if ((size_t)(known->end - known->start) == length &&
+            memcmp(known->start, script, length) == 0)
             session = &sessions[i];
     }
     if (!session) {
@@ -101,14 +106,15 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    if (mkdir(argv[2], 0777) != 0 && errno != EEXIST) return fail(1, "cannot make the folder", argv[2]);
+    if (mkdir(argv[2], 0777) != 0 && errno != EEXIST)
+        return fail(1, "cannot make the folder", argv[2]);
     char finals[3][PATH_MAX], temps[3][PATH_MAX];
     for (int i = 0; i < 3; ++i) {
         snprintf(finals[i], sizeof finals[i], "%s/%s", argv[2], names[i]);
         snprintf(temps[i], sizeof temps[i], "%s/.%s.%d-0.tmp", argv[2], names[i], (int)getpid());
         const int fd = open(temps[i], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) return fail(1, "cannot write", finals[i]);
-        const struct bytes *file = &session->files[i];
+        const struct bytes* file = &session->files[i];
         if (write_all(fd, file->start, (size_t)(file->end - file->start)) != 0 || close(fd) != 0)
             return fail(1, "cannot write", finals[i]);
     }

@@ -96,8 +96,8 @@ Function* pictureFunction(const char* library, const char* name) {
 }
 
 struct GlibFunctions {
-    decltype(&g_base64_encode) encode = pictureFunction<decltype(g_base64_encode)>(
-        "libglib-2.0.so.0", "g_base64_encode");
+    decltype(&g_base64_encode) encode =
+        pictureFunction<decltype(g_base64_encode)>("libglib-2.0.so.0", "g_base64_encode");
     decltype(&g_free) free = pictureFunction<decltype(g_free)>("libglib-2.0.so.0", "g_free");
 };
 
