@@ -7,8 +7,8 @@
 # every key script under docs/ and 300 random sessions, and opens the page's
 # single file in headless Chromium: a whole session typed, its canvas against
 # the native runner's dumps, the address's sessions, the buttons, the screen
-# reader's view and axe-core, which npm installs from tests/web's lock file
-# (tests/web/browser_test.py).
+# reader's view and axe-core, which npm installs from tests/web's lock file,
+# and the page on touch screens (tests/web/browser_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native="$(cd "${1:?usage: ci/web_check.sh NATIVE_BUILD_DIR}" && pwd)"

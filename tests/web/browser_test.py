@@ -17,7 +17,13 @@ them, the live region's lines) and axe-core's report, at the start, a graph
 and the menu. The page asks for no address but its own file, and works the
 same served by a web server.
 
+Last, the page on touch screens (Chromium's touch emulation at two tablets'
+sizes and a phone's): the layout fits, and a session typed by taps, the
+touch keyboard's text (inserted, with key code 229, composed, pasted) and
+the row of keys it lacks gives the native runner's screens.
+
     browser_test.py WEB_BUILD_DIR NATIVE_REPLAY [--axe AXE_MIN_JS] [--screenshot PNG]
+                    [--touch-screenshots FOLDER]
 
 Chromium and ChromeDriver are found on PATH (chromium, chromedriver) or in
 WAVESYNTH_CHROMIUM and WAVESYNTH_CHROMEDRIVER; axe-core's script by default
@@ -119,6 +125,40 @@ for (let i = 0; i < data.length; i += 4) {
 }
 const box = canvas.getBoundingClientRect();
 return [canvas.width, rows, btoa(text), box.height * canvas.width / box.width];
+"""
+
+# What does not fit the window: anything past its sides or scrolling
+# sideways, a key of the row smaller than a fingertip or without a name, the
+# screen outside the window or not at the largest whole scale that fits.
+LAYOUT = """
+const problems = [], width = document.documentElement.clientWidth, height = innerHeight;
+const ratio = devicePixelRatio;
+if (document.documentElement.scrollWidth > width)
+  problems.push('the page is ' + document.documentElement.scrollWidth + ' px wide in ' + width);
+for (const e of document.querySelectorAll('#page *')) {
+  if (e.closest('.unseen') || !e.getClientRects().length) continue;
+  const r = e.getBoundingClientRect(), name = e.id || e.tagName;
+  if (r.left < -0.5 || r.right > width + 0.5) problems.push(name + ' spans ' + r.left + ' to ' + r.right);
+  if (e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible')
+    problems.push(name + ' scrolls sideways');
+}
+const row = document.getElementById('touch-keys');
+if (!row.getClientRects().length) problems.push('the key row is hidden');
+for (const key of row.querySelectorAll('button')) {
+  const r = key.getBoundingClientRect();
+  if (r.width < 44 || r.height < 44) problems.push(key.textContent + ' is ' + r.width + ' x ' + r.height);
+  if (!key.getAttribute('aria-label')) problems.push(key.textContent + ' has no name');
+  if (r.bottom > height) problems.push(key.textContent + ' is below the window');
+}
+const canvas = document.getElementById('screen'), box = document.getElementById('box');
+const rows = Number(canvas.dataset.rows), r = canvas.getBoundingClientRect();
+const scale = r.width * ratio / canvas.width;
+if (Math.abs(scale - Math.round(scale)) > 1e-3 || Math.abs(r.height * ratio / rows - scale) > 1e-3)
+  problems.push('the screen is ' + r.width + ' x ' + r.height + ' px at a ratio of ' + ratio);
+if ((scale + 1) * canvas.width / ratio <= box.clientWidth - 8 && (scale + 1) * rows / ratio <= box.clientHeight - 8)
+  problems.push('the screen at ' + scale + 'x would fit at ' + (scale + 1) + 'x');
+if (r.top < 0 || r.bottom > height) problems.push('the screen spans ' + r.top + ' to ' + r.bottom + ' px');
+return problems;
 """
 
 K = Keys
@@ -587,7 +627,7 @@ class Check:
             if order[-1] == "screen":
                 break
         want = ["save-picture", "picture-scale", "save-session", "open-session", "copy-link", "hear",
-                "hear-each", "save-sound", "save-data", "screen"]
+                "hear-each", "save-sound", "save-data", "keys-shown", "screen"]
         if order != want:
             self.fail("%s: Tab goes through %r, not %r" % (what, order, want))
         else:
@@ -602,7 +642,7 @@ class Check:
             ActionChains(self.driver).send_keys(key).perform()
             self.downloaded(".png")
             self.ok("%s: %s on Save picture saves it" % (what, name))
-        ActionChains(self.driver).send_keys(K.TAB * 9).perform()
+        ActionChains(self.driver).send_keys(K.TAB * 10).perform()
         if self.active() != "screen":
             self.fail("%s: Tab from the last button reaches %r, not the screen" % (what, self.active()))
         self.compare(what + ": after the keys that worked the buttons", cursor=True)
@@ -733,6 +773,247 @@ class Check:
         self.ok("the page asked for no address but its own file and inline data (%d requests)" % len(asked))
 
 
+    # The page on a touch screen: Chromium's touch emulation (a coarse
+    # pointer, touch events) at a tablet's or a phone's size and pixel ratio.
+    def emulate(self, width, height, ratio):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": ratio,
+                                     "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, selector):
+        """A finger's tap on the middle of the element."""
+        x, y = self.driver.execute_script(
+            "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2]", selector)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def on_key(self, key, script):
+        """A tap on the key row's key of that data-key (or id), once the page
+        has had its click (the tap's click comes after the touch events)."""
+        before = self.driver.execute_script("return window.__keyTaps")
+        self.tap('#touch-keys [data-key="%s"], #touch-keys #%s' % (key, key))
+        self.until("the tap on %s" % key, "return window.__keyTaps > arguments[0]", before)
+        self.script += script
+
+    def until(self, what, condition, *arguments):
+        deadline = time.time() + 10
+        while not self.driver.execute_script(condition, *arguments):
+            if time.time() > deadline:
+                raise RuntimeError("%s: the page did not see it" % what)
+            time.sleep(0.02)
+
+    def soft(self, text, script=None):
+        """Text from a touch keyboard, as an input method inserts it (no key
+        event); a line break is Enter."""
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.script += text if script is None else script
+
+    def soft_key(self, text):
+        """Android's way: a key event of code 229, "Unidentified", its text
+        then inserted by the input method, the key's release last."""
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", "windowsVirtualKeyCode": 229,
+                                                               "key": "Unidentified"})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "windowsVirtualKeyCode": 229,
+                                                               "key": "Unidentified"})
+        self.script += text
+
+    def composed(self, steps, script):
+        """A keyboard that composes: the composition's steps, which type
+        nothing yet, then its text committed."""
+        for text in steps:
+            self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                        {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.compare("a composition under way types nothing", cursor=True)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": steps[-1]})
+        self.script += script
+
+    def key_event(self, key, code, key_code, text, script):
+        """A key with a key code of its own (a physical keyboard's, or Enter
+        and Backspace as Android's keyboards send them): down, up."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "windowsVirtualKeyCode": key_code}
+        if text:
+            down["text"] = text
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                                               "windowsVirtualKeyCode": key_code})
+        self.script += script
+
+    def field_clean(self, what):
+        """The field holds nothing between keys, keeps the focus, and lost it
+        to no key of the row."""
+        value, active, blurs, taken = self.driver.execute_script(
+            "return [document.getElementById('typing').value, document.activeElement.id, window.__blurs,"
+            " window.__inputMethodKeysTaken]")
+        if value or active != "typing" or blurs or taken:
+            return self.fail("%s: the field holds %r, the focus is on %r, the field lost it %d times, "
+                             "the page took %d of the input method's keys from it"
+                             % (what, value, active, blurs, taken))
+        self.ok("%s: the field is empty and keeps the focus, the input method's keys left to it" % what)
+
+    def layout(self, what):
+        """Nothing reaches past the window's sides or scrolls sideways; the
+        key row shows, each key at least 44 x 44 px with a name; the screen
+        is in the window, magnified by the largest whole number of the
+        display's pixels that fits its box, its pixels square."""
+        problems = self.driver.execute_script(LAYOUT)
+        if problems:
+            return self.fail("%s: %s" % (what, "; ".join(problems)))
+        self.ok("%s: the page fits, the key row shows, the screen at its largest sharp scale" % what)
+
+    def touch(self, shots):
+        # The last: the portrait tablet with its touch keyboard up, where the
+        # browser makes the page smaller for it.
+        sizes = [("a portrait tablet", 768, 1024, 2), ("a landscape tablet", 1024, 768, 2), ("a phone", 390, 844, 3),
+                 ("a portrait tablet, its keyboard up", 768, 620, 2)]
+        graph = (ROOT / "docs" / "graph.keys").read_text(encoding="utf-8")
+        for what, width, height, ratio in sizes:
+            self.emulate(width, height, ratio)
+            self.open()
+            self.layout(what)
+            self.axe_report(what)
+            self.tap("#screen")
+            self.tap("#screen")  # again, as after the keyboard was put away
+            deadline = time.time() + 10  # the taps' clicks come after their touch events
+            while self.active() != "typing" and time.time() < deadline:
+                time.sleep(0.02)
+            if self.active() != "typing":
+                self.fail("%s: a tap on the screen gives the focus to %r" % (what, self.active()))
+            else:
+                self.ok("%s: a tap on the screen gives the focus to the page's field" % what)
+            self.soft("240\n")
+            self.compare(what + ": 240 and Enter from the touch keyboard", cursor=True)
+            # The graph's screen, taller than the text screen's.
+            self.open("#keys=" + urllib.parse.quote(graph, safe=""))
+            self.layout(what + ", a graph")
+            if shots:
+                self.driver.save_screenshot(str(shots / ("page-%dx%d.png" % (width, height))))
+        self.touch_session()
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def touch_session(self):
+        """A session typed by taps, the touch keyboard's text (inserted, with
+        key code 229, composed, pasted; Enter and Backspace as key events)
+        and the key row, against the runner's screens."""
+        self.emulate(768, 1024, 2)
+        self.open()
+        self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
+        self.driver.execute_script(
+            "window.__blurs = 0; window.__inputMethodKeysTaken = 0; window.__keyTaps = 0;"
+            "document.getElementById('touch-keys').addEventListener('click', () => window.__keyTaps++);"
+            "document.getElementById('typing').addEventListener('blur', () => window.__blurs++);"
+            "window.addEventListener('keydown', e => {"
+            "  if (e.keyCode === 229) window.__inputMethodKeysTaken += e.defaultPrevented; })")
+        enter = lambda: self.key_event("Enter", "Enter", 13, "\r", "\n")
+        # 190 from 90, Left, Left, Ins, 1; then End, Home, Del.
+        self.soft("90")
+        self.on_key("ArrowLeft", "{Left}")
+        self.on_key("ArrowLeft", "{Left}")
+        self.on_key("Insert", "{Ins}")
+        self.soft_key("1")
+        self.on_key("End", "{End}")
+        self.soft("5")
+        self.on_key("Home", "{Home}")
+        self.soft("7")
+        self.on_key("Delete", "{Del}")
+        self.compare("the key row's Left, Ins, End, Home and Del", cursor=True)
+        self.on_key("Tab", "{Tab}")
+        self.soft_key("3")
+        self.compare("the key row's Tab", cursor=True)
+        self.on_key("Escape", "{Esc}")
+        self.compare("the key row's Esc", cursor=True)
+        self.composed(["2", "24"], "24")
+        self.key_event("0", "Digit0", 48, "0", "0")  # a physical keyboard's key
+        self.key_event("Backspace", "Backspace", 8, "", "{Backspace}")
+        self.soft_key("0")
+        enter()
+        self.compare("a composition, a physical key, Backspace and Enter as key events", cursor=True)
+        self.field_clean("after the first reply")
+        self.paste("\n2\n", "\n2\n")
+        self.soft("\n")
+        self.soft("45\n")
+        enter()
+        enter()
+        self.soft("3\n90")
+        self.on_key("ArrowLeft", "{Left}")
+        self.on_key("ArrowLeft", "{Left}")
+        self.on_key("Insert", "{Ins}")
+        self.soft("1\nM\n.5\nC\n5\n3x")
+        # Backspace as an input method asks for it, without a key event.
+        self.driver.execute_script(
+            "document.getElementById('typing').dispatchEvent(new InputEvent('beforeinput',"
+            "  {inputType: 'deleteContentBackward', cancelable: true, bubbles: true}))")
+        self.script += "{Backspace}"
+        self.soft("0\n\n9S")
+        self.on_key("Home", "{Home}")
+        self.on_key("Delete", "{Del}")
+        self.on_key("End", "{End}")
+        enter()
+        self.compare("Hit any key after three waves typed by touch")
+        self.soft_key(" ")
+        self.compare("the menu", cursor=True)
+        # Ctrl from the key row: Ctrl+Left a word back, Ctrl+A the glyph of
+        # code 1; Right at the end types a blank.
+        self.soft("ab cd")
+        self.on_key("key-ctrl", "")
+        pressed = self.driver.execute_script("return document.getElementById('key-ctrl').ariaPressed")
+        self.key_event("Shift", "ShiftLeft", 16, "", "{Shift}")  # a modifier alone leaves Ctrl held
+        self.on_key("ArrowLeft", "{Ctrl+Left}")
+        self.on_key("key-ctrl", "")
+        self.soft("a", "{Ctrl+A}")
+        self.on_key("ArrowRight", "{Right}")
+        self.on_key("ArrowRight", "{Right}")
+        released = self.driver.execute_script("return document.getElementById('key-ctrl').ariaPressed")
+        if (pressed, released) != ("true", "false"):
+            self.fail("the key row's Ctrl is pressed %r, then %r" % (pressed, released))
+        self.compare("the key row's Ctrl with Left and with a letter, and Right", cursor=True)
+        self.field_clean("after the key row's keys")
+        self.saved_session("typed by touch")
+        # No trap in the field either: Ctrl+Shift+L leaves it for the buttons.
+        self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
+        for kind in ("rawKeyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "L", "code": "KeyL",
+                                                                   "windowsVirtualKeyCode": 76, "modifiers": 2 | 8})
+        if self.active() != "save-picture":
+            self.fail("Ctrl+Shift+L in the field leaves the focus on %r" % self.active())
+        else:
+            self.ok("Ctrl+Shift+L leaves the field for the first button")
+        self.tap("#screen")
+        self.until("the tap on the screen", "return document.activeElement.id === 'typing'")
+        self.on_key("Pause", "{Ctrl+Break}")
+        self.ended("the key row's Ctrl+Break", self.script)
+
+    def desktop_keys(self, what):
+        """Where the pointer is fine the key row waits behind its toggle; a
+        click on one of its keys leaves the keyboard on the screen."""
+        row, toggle = self.element("touch-keys"), self.element("keys-shown")
+        if row.is_displayed() or toggle.get_attribute("aria-expanded") != "false":
+            self.fail("%s: the key row shows without its toggle" % what)
+        toggle.click()
+        if not row.is_displayed() or toggle.get_attribute("aria-expanded") != "true":
+            return self.fail("%s: the toggle does not show the key row" % what)
+        self.axe_report(what + " with the key row")
+        self.focus_screen()
+        self.driver.find_element(By.CSS_SELECTOR, '#touch-keys [data-key="ArrowRight"]').click()
+        if self.active() != "screen":
+            self.fail("%s: a click on the key row's Right arrow leaves the focus on %r" % (what, self.active()))
+        self.script += "{Right}"
+        self.compare(what + ": the key row's Right arrow clicked", cursor=True)
+        self.driver.find_element(By.CSS_SELECTOR, '#touch-keys [data-key="Escape"]').click()
+        self.script += "{Esc}"
+        self.compare(what + ": the key row's Esc clicked", cursor=True)
+        toggle.click()
+        if row.is_displayed():
+            self.fail("%s: the toggle does not hide the key row again" % what)
+        self.focus_screen()
+
 
 def wav_frames(path):
     with wave.open(str(path)) as w:
@@ -793,6 +1074,7 @@ def session(check, screenshot):
     c.element("hear-each").click()
     c.focus_screen()
     c.compare("the menu, the screen clicked", cursor=True)
+    c.desktop_keys("the menu")
     beep = c.tones()[-1]
     before = c.spoken()
     c.keys("{Up}", K.UP)  # refused in a reply: the console bell
@@ -847,6 +1129,8 @@ def main():
     parser.add_argument("--axe", type=pathlib.Path,
                         default=HERE / "node_modules" / "axe-core" / "axe.min.js")
     parser.add_argument("--screenshot", type=pathlib.Path)
+    parser.add_argument("--touch-screenshots", type=pathlib.Path,
+                        help="a folder for the page at the touch screens' sizes")
     args = parser.parse_args()
     site = pathlib.Path(args.web).resolve() / "site"
     page = site / "wavesynth.html"
@@ -871,6 +1155,7 @@ def main():
         check.opened()
         check.requests()
         check.served(site)
+        check.touch(args.touch_screenshots)
     except Exception as error:  # a page that stops answering is a failure too
         check.fail("%s: %s" % (type(error).__name__, error))
     finally:

@@ -1,10 +1,12 @@
 // The page's side of the web frontend (declared in page.hpp): the canvas
 // whose pixels are the screen's, the keyboard's events queued for the
-// program, Web Audio for the tones, the screen's text and what a screen
-// reader says, and the buttons beside the screen (start again, save the
-// picture or the session, open a session, copy a link to it; hear the
-// wave of the last graph, or of each, and save its sound or its numbers). Nothing runs
-// while the program waits but the cursor's blink.
+// program (a touch keyboard's through a text field over the screen, and the
+// keys it lacks from a row of buttons), Web Audio for the tones, the
+// screen's text and what a screen reader says, and the buttons beside the
+// screen (start again, save the picture or the session, open a session,
+// copy a link to it; hear the wave of the last graph, or of each, and save
+// its sound or its numbers). Nothing runs while the program waits but the
+// cursor's blink.
 //
 // Nothing that comes from the address or a file is ever taken as HTML: it
 // becomes text (textContent) or keys.
@@ -12,6 +14,9 @@
 mergeInto(LibraryManager.library, {
   $WavesynthPage: {
     canvas: null,
+    field: null,      // the text field that a tap gives the focus
+    touchTyping: false,  // the person types there (a tap on the screen)
+    ctrlHeld: false,  // Ctrl from the key row, for the next key
     context: null,
     picture: null,    // where the program keeps the pixels the canvas shows
     rows: 0,          // the rows of pixels the screen has
@@ -101,20 +106,21 @@ mergeInto(LibraryManager.library, {
       var page = WavesynthPage;
       page.events = [];
       page.personTyped = false;
+      page.holdCtrl(false);
       // How many runs the page started, for its tests.
       page.canvas.dataset.runs = String(Number(page.canvas.dataset.runs || 0) + 1);
       if (page.ended) {
         page.ended = false;
         page.canvas.dataset.state = 'running';
         page.element('again').hidden = true;
-        page.canvas.focus();
+        page.typingElement().focus();
         if (page.restart) {
           var restart = page.restart;
           page.restart = null;
           restart();
         }
       } else {
-        page.canvas.focus();
+        page.typingElement().focus();
         page.queue({kind: 5, code: '', key: ''});
       }
     },
@@ -293,6 +299,56 @@ mergeInto(LibraryManager.library, {
       page.cursor = null;
     },
 
+    // A key pressed by the person: a PC key's press, or a character of
+    // text. Ctrl held from the key row goes with the next key but a
+    // modifier.
+    typeKey: function(kind, code, key) {
+      var page = WavesynthPage;
+      page.openAudio();
+      page.personTyped = true;
+      if (page.ctrlHeld && ['Shift', 'Control', 'Alt', 'AltGraph'].indexOf(key) < 0) {
+        kind |= 16;
+        page.holdCtrl(false);
+      }
+      page.queue({kind: kind, code: code, key: key});
+    },
+
+    // Text typed, pasted or given by an input method: each character, a
+    // line break as Enter.
+    typeText: function(text) {
+      var page = WavesynthPage;
+      page.openAudio();
+      page.personTyped = true;
+      for (var c of text.replace(/\r\n?/g, '\n')) {
+        if (c === '\n') page.typeKey(1, 'Enter', 'Enter');
+        else if (page.ctrlHeld) page.typeKey(1, '', c);
+        else page.queue({kind: 3, code: '', key: c});
+      }
+    },
+
+    holdCtrl: function(held) {
+      var page = WavesynthPage;
+      page.ctrlHeld = held;
+      page.element('key-ctrl').setAttribute('aria-pressed', String(held));
+    },
+
+    // Where the person types: the field that brings up a touch keyboard
+    // once a tap gave it the focus, else the screen itself.
+    typingElement: function() {
+      var page = WavesynthPage;
+      return page.touchTyping ? page.field : page.canvas;
+    },
+
+    // The field stands over the cursor's cell, for the input method's
+    // window to show there.
+    placeField: function(x, y, width, height) {
+      var page = WavesynthPage, style = page.field.style;
+      style.left = (100 * x / page.canvas.width) + '%';
+      style.top = (100 * y / page.rows) + '%';
+      style.width = (100 * width / page.canvas.width) + '%';
+      style.height = (100 * height / page.rows) + '%';
+    },
+
     queue: function(event) {
       var page = WavesynthPage;
       page.events.push(event);
@@ -376,11 +432,13 @@ mergeInto(LibraryManager.library, {
              (e.getModifierState && e.getModifierState('AltGraph') ? 64 : 0) |
              (e.repeat ? 128 : 0);
     };
-    var canvas = page.canvas;
-    // Every key is the program's while the screen has the focus, but
-    // Ctrl+Shift+L, which a PC keyboard gives as Ctrl+L: it leaves the
-    // screen for the buttons (there is no keyboard trap).
-    canvas.addEventListener('keydown', function(e) {
+    var canvas = page.canvas, field = page.element('typing');
+    page.field = field;
+    // Every key is the program's while the screen (or the field a tap gave
+    // the focus) has the focus, but Ctrl+Shift+L, which a PC keyboard gives
+    // as Ctrl+L: it leaves the screen for the buttons (there is no keyboard
+    // trap).
+    var keyDown = function(e) {
       if (page.ended) return;
       if (e.ctrlKey && e.shiftKey && !e.altKey && !e.metaKey && e.code === 'KeyL') {
         e.preventDefault();
@@ -390,31 +448,120 @@ mergeInto(LibraryManager.library, {
       }
       // The system's own shortcuts; Ctrl+Shift+V pastes.
       if (e.metaKey || (e.ctrlKey && e.shiftKey && e.code === 'KeyV')) return;
+      // An input method's key (Android's keyboards give most of theirs so,
+      // a composition's keys too): what it types comes as input, below.
+      if (e.target === field &&
+          (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process'))
+        return;
       e.preventDefault();
-      page.openAudio();
-      page.personTyped = true;
-      page.queue({kind: 1 | modifiers(e), code: e.code || '', key: e.key || ''});
-    });
-    canvas.addEventListener('keyup', function(e) {
+      page.typeKey(1 | modifiers(e), e.code || '', e.key || '');
+    };
+    var keyUp = function(e) {
       if (page.ended || e.metaKey) return;
+      if (e.target === field && (e.isComposing || e.keyCode === 229)) return;
       e.preventDefault();
       page.queue({kind: 2 | modifiers(e), code: e.code || '', key: e.key || ''});
+    };
+    var focusLost = function() { page.queue({kind: 4, code: '', key: ''}); };
+    [canvas, field].forEach(function(element) {
+      element.addEventListener('keydown', keyDown);
+      element.addEventListener('keyup', keyUp);
+      element.addEventListener('blur', focusLost);
     });
     document.addEventListener('paste', function(e) {
-      if (page.ended || document.activeElement !== canvas) return;
+      if (page.ended || (document.activeElement !== canvas && document.activeElement !== field))
+        return;
       e.preventDefault();
-      var text = (e.clipboardData || window.clipboardData).getData('text') || '';
-      page.personTyped = true;
-      for (var c of text.replace(/\r\n?/g, '\n')) {
-        // A line break in pasted text is Enter.
-        if (c === '\n') page.queue({kind: 1, code: 'Enter', key: 'Enter'});
-        else page.queue({kind: 3, code: '', key: c});
+      page.typeText((e.clipboardData || window.clipboardData).getData('text') || '');
+    });
+
+    // The field's text, from a touch keyboard or an input method: typed as
+    // it arrives, each character once, and the field emptied, so that it
+    // never holds anything between keys. A composition is typed when it
+    // ends (what it holds until then is the input method's to change).
+    var composing = false;
+    var typeField = function() {
+      if (composing || !field.value) return;
+      var text = field.value;
+      field.value = '';
+      if (!page.ended) page.typeText(text);
+    };
+    field.addEventListener('compositionstart', function() { composing = true; });
+    field.addEventListener('compositionend', function() {
+      composing = false;
+      typeField();
+    });
+    // What the browser lets the page take before it reaches the field.
+    field.addEventListener('beforeinput', function(e) {
+      if (composing || e.isComposing) return;
+      var type = e.inputType;
+      if (type === 'deleteContentBackward' || type === 'deleteContentForward') {
+        // The empty field loses nothing if the browser deletes anyway.
+        e.preventDefault();
+        if (!page.ended) page.typeKey(1, '', type === 'deleteContentBackward' ? 'Backspace' : 'Delete');
+      } else if (e.cancelable && (type === 'insertText' || type === 'insertLineBreak' ||
+                                  type === 'insertParagraph')) {
+        e.preventDefault();
+        typeField();
+        if (!page.ended) page.typeText(type === 'insertText' ? e.data || '' : '\n');
       }
     });
-    canvas.addEventListener('blur', function() { page.queue({kind: 4, code: '', key: ''}); });
-    // A click anywhere about the screen gives it the keyboard.
-    page.element('stage').addEventListener('mousedown', function(e) {
-      if (e.target !== canvas && !page.ended) { e.preventDefault(); canvas.focus(); }
+    field.addEventListener('input', function(e) {
+      if (!e.isComposing) typeField();
+    });
+
+    // A tap on the screen, or about it, gives the field the focus and so
+    // brings up the device's keyboard; a mouse's click gives the screen the
+    // keyboard, as before.
+    var pointer = 'mouse';
+    var stage = page.element('stage'), touchKeys = page.element('touch-keys');
+    stage.addEventListener('pointerdown', function(e) { pointer = e.pointerType; });
+    stage.addEventListener('mousedown', function(e) {
+      if (page.ended || touchKeys.contains(e.target)) return;
+      var touch = pointer === 'touch' || pointer === 'pen';
+      page.touchTyping = touch;
+      if (touch || e.target !== canvas) {
+        e.preventDefault();
+        // A keyboard put away (Android's Back) leaves the field the focus:
+        // only the focus given again brings the keyboard back.
+        if (touch && document.activeElement === field) field.blur();
+        page.typingElement().focus();
+      }
+    });
+    stage.addEventListener('click', function(e) {
+      if (page.ended || touchKeys.contains(e.target)) return;
+      if (page.touchTyping && document.activeElement !== field) field.focus();
+    });
+
+    // The keys a touch keyboard lacks. A press leaves the focus where it
+    // is, so that the device's keyboard stays up; the key goes to the
+    // program as its PC key. Ctrl holds Ctrl down for the next key.
+    var shown = page.element('keys-shown');
+    var showKeys = function(show) {
+      touchKeys.hidden = !show;
+      shown.setAttribute('aria-expanded', String(show));
+      page.fit();
+    };
+    shown.addEventListener('click', function() { showKeys(touchKeys.hidden); });
+    var coarse = window.matchMedia('(pointer: coarse)');
+    showKeys(coarse.matches);
+    if (coarse.addEventListener) coarse.addEventListener('change', function() { showKeys(coarse.matches); });
+    var keptFocus = null;
+    var keep = function(e) {
+      var at = document.activeElement;
+      keptFocus = at === canvas || at === field ? at : null;
+      e.preventDefault();
+    };
+    touchKeys.addEventListener('pointerdown', keep);
+    touchKeys.addEventListener('mousedown', keep);
+    touchKeys.addEventListener('click', function(e) {
+      var button = e.target.closest('button');
+      if (!button) return;
+      if (keptFocus && document.activeElement !== keptFocus) keptFocus.focus();
+      keptFocus = null;
+      if (page.ended) return;
+      if (button.id === 'key-ctrl') return page.holdCtrl(!page.ctrlHeld);
+      page.typeKey(1 | ('ctrl' in button.dataset ? 16 : 0), button.dataset.key, button.dataset.key);
     });
     window.addEventListener('resize', page.fit);
 
@@ -529,6 +676,7 @@ mergeInto(LibraryManager.library, {
     page.stopCursor();
     if (width <= 0 || !page.picture) return;
     page.cursor = {x: x, y: y, width: width, height: height, colour: colourIndex & 15};
+    page.placeField(x, y, width, height);
     page.drawCursor(true);
     page.blinkTimer = setInterval(function() { page.drawCursor(!page.cursorShown); }, blinkMs);
   },
