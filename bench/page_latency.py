@@ -5,13 +5,14 @@ headless Chromium: page_latency.py WEB_BUILD_DIR ROUNDS
 Each round opens the page afresh, types the session of
 bench/peers/wave600x10.keys but its last Enter, waits until the program
 waits for a key, then presses the Enter that draws the graph. The time runs
-from the key event's time stamp to the end of the page's last putImageData
-before the program waits again (the graph is on the canvas; the compositor
-shows it at its next frame, which is given too: the first animation frame
-that begins after it). Prints one line a round and the medians, in
+from the key event's time stamp to the frame that shows the graph painted:
+the first animation frame after the graph's picture is put on the canvas,
+to the end of that frame's rendering (a message posted from the frame's
+callback is taken only after the frame has been painted). The time to the
+put alone is given too. Prints one line a round and the medians, in
 milliseconds:
 
-    page-first-graph MEDIAN_MS next-frame MEDIAN_MS
+    page-first-graph MEDIAN_MS painted-frame MEDIAN_MS
 
 The page is build/web/site/wavesynth.html, opened from file://, where it is
 built so, else build/web/index.html served from a local server. Chromium and
@@ -37,8 +38,8 @@ from selenium.webdriver.common.by import By
 KEYS = pathlib.Path(__file__).resolve().parent / "peers" / "wave600x10.keys"
 
 # Before the page's own scripts: the last key's time stamp, and the end of
-# the first putImageData after it with the first animation frame after that
-# (the cursor's blink, 8 pixels wide, left aside).
+# the first putImageData after it with the end of the painting of the first
+# animation frame after that (the cursor's blink, 8 pixels wide, left aside).
 PROBE = """
 (() => {
   const s = {key: 0, handled: 0, put: 0, frame: 0};
@@ -54,7 +55,11 @@ PROBE = """
     const r = put.apply(this, a);
     if (s.key && !s.put && !(a.length > 3 && a[5] <= 8)) {
       s.put = performance.now();
-      requestAnimationFrame(() => { s.frame = performance.now(); });
+      requestAnimationFrame(() => {
+        const painted = new MessageChannel();
+        painted.port1.onmessage = () => { s.frame = performance.now(); };
+        painted.port2.postMessage(0);
+      });
     }
     return r;
   };
@@ -125,8 +130,8 @@ class Page:
         self.one_round()  # warms the caches, not counted
 
     def one_round(self):
-        """Key -> graph on the canvas, -> the next frame, and -> the page's
-        first handler of the key, in ms."""
+        """Key -> graph on the canvas, -> the frame that shows it painted,
+        and -> the page's first handler of the key, in ms."""
         driver = self.driver
         driver.get(self.address)
         canvas = wait_state(driver, "waiting")
@@ -164,11 +169,11 @@ def main():
             p, f, h = page.one_round()
             put.append(p)
             frame.append(f)
-            print(f"round {i + 1}: key -> graph on the canvas {p:.2f} ms, -> next frame {f:.2f} ms"
+            print(f"round {i + 1}: key -> graph on the canvas {p:.2f} ms, -> painted frame {f:.2f} ms"
                   f" (-> the page's handler {h:.2f} ms)", file=sys.stderr)
     finally:
         page.close()
-    print(f"page-first-graph {statistics.median(put):.3f} next-frame {statistics.median(frame):.3f}")
+    print(f"page-first-graph {statistics.median(put):.3f} painted-frame {statistics.median(frame):.3f}")
 
 
 if __name__ == "__main__":

@@ -52,7 +52,7 @@ declare -A system_headers=(
   [frontends/recording]="fcntl.h signal.h sys/stat.h unistd.h"
   [frontends/headless]="fcntl.h sys/stat.h unistd.h nlohmann/json.hpp"
   [frontends/png]="isa-l/* png.h"
-  [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h isa-l/igzip_lib.h"
+  [frontends/terminal]="termios.h sys/ioctl.h poll.h signal.h fcntl.h unistd.h curses.h term.h glib.h dlfcn.h isa-l/igzip_lib.h"
   [frontends/window]="SDL2/* X11/* dlfcn.h fcntl.h png.h sys/stat.h unistd.h"
   [frontends/web]="emscripten.h emscripten/*"
 )

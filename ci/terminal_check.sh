@@ -465,7 +465,7 @@ python3 "$(dirname "$0")/terminal_signals.py" "$build/wavesynth" "$build/wavesyn
   fail "a signal or a failed write left the terminal or the record as it must not"
 
 # The wave heard (ci/terminal_hearing.py runs its own pseudo-terminal).
-python3 "$(dirname "$0")/terminal_hearing.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
+/usr/bin/python3 "$(dirname "$0")/terminal_hearing.py" "$build/wavesynth" "$build/wavesynth-replay" "$work" ||
   fail "--hear did not sound the waves as the runner's --sound has them"
 
 # The first prompt, with a sound device that cannot open till it is let

@@ -417,7 +417,7 @@ press space; typed Q; press Return
 wait_exit "hearing" 0
 "$build/wavesynth-replay" --sound "$work/hearing.wav" "$work/keys" "$work/hearing-sound" ||
   fail "wavesynth-replay --sound failed"
-python3 "$(dirname "$0")/heard_sound.py" "$work/hearing.raw" "$work/hearing.wav" \
+/usr/bin/python3 "$(dirname "$0")/heard_sound.py" "$work/hearing.raw" "$work/hearing.wav" \
   "window check: hearing" || fail "--hear did not sound the waves as the runner's --sound has them"
 
 # A wave of 22 kHz (harmonic 100 at 220 Hz) is left out and named; with no

@@ -58,6 +58,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal loads GLib at its first pixel picture, which dpkg-shlibdeps
+# cannot see (ISA-L, loaded so too, wavesynth-replay links).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libglib2.0-0")
 # The package's architecture is the target's, cross-built or not; the
 # dependencies are looked up among that architecture's libraries (a
 # cross build's dpkg-shlibdeps is told the host architecture), the overlay's

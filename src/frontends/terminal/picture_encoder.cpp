@@ -1,5 +1,6 @@
 #include "frontends/terminal/picture_encoder.hpp"
 
+#include <dlfcn.h>
 #include <glib.h>
 #include <isa-l/igzip_lib.h>
 
@@ -7,6 +8,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "frontends/terminal/terminal_frame.hpp"
 #include "plot/display_surface.hpp"
@@ -83,9 +86,33 @@ bool cellDiffers(const IndexedImage& a, const IndexedImage& b, int column, int r
     return false;
 }
 
+// The libraries of the pixel pictures, GLib (its base64) and ISA-L (its
+// deflate), are loaded at the first picture: most sessions draw none, and
+// loading them at the start would delay the first prompt.
+template <typename Function>
+Function* pictureFunction(const char* library, const char* name) {
+    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    return handle ? reinterpret_cast<Function*>(::dlsym(handle, name)) : nullptr;
+}
+
+struct GlibFunctions {
+    decltype(&g_base64_encode) encode =
+        pictureFunction<decltype(g_base64_encode)>("libglib-2.0.so.0", "g_base64_encode");
+    decltype(&g_free) free = pictureFunction<decltype(g_free)>("libglib-2.0.so.0", "g_free");
+};
+
+struct IsalFunctions {
+    decltype(&isal_deflate_init) init =
+        pictureFunction<decltype(isal_deflate_init)>("libisal.so.2", "isal_deflate_init");
+    decltype(&isal_deflate) deflate =
+        pictureFunction<decltype(isal_deflate)>("libisal.so.2", "isal_deflate");
+};
+
 std::string base64(const std::vector<std::uint8_t>& bytes) {
-    const std::unique_ptr<gchar, decltype(&g_free)> text(
-        g_base64_encode(bytes.data(), bytes.size()), &g_free);
+    static const GlibFunctions glib;
+    if (!glib.encode || !glib.free) throw std::runtime_error("GLib cannot be loaded for a picture");
+    const std::unique_ptr<gchar, decltype(&g_free)> text(glib.encode(bytes.data(), bytes.size()),
+                                                         glib.free);
     return text.get();
 }
 
@@ -96,7 +123,13 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 class RowDeflater {
 public:
     RowDeflater() : stream_(std::make_unique<isal_zstream>()), levelBuffer_(ISAL_DEF_LVL1_DEFAULT) {
-        isal_deflate_init(stream_.get());
+        static const IsalFunctions isal;
+        deflate_ = isal.deflate;
+        if (!isal.init || !deflate_) {
+            ok_ = false;
+            return;
+        }
+        isal.init(stream_.get());
         stream_->level = 1;
         stream_->level_buf = levelBuffer_.data();
         stream_->level_buf_size = static_cast<std::uint32_t>(levelBuffer_.size());
@@ -120,7 +153,7 @@ private:
         do {
             stream_->next_out = buffer.data();
             stream_->avail_out = static_cast<std::uint32_t>(buffer.size());
-            if (isal_deflate(stream_.get()) != COMP_OK) {
+            if (deflate_(stream_.get()) != COMP_OK) {
                 ok_ = false;
                 return;
             }
@@ -129,6 +162,7 @@ private:
                  (last && stream_->internal_state.state != ZSTATE_END));
     }
 
+    decltype(&isal_deflate) deflate_ = nullptr;
     std::unique_ptr<isal_zstream> stream_;
     std::vector<std::uint8_t> levelBuffer_;
     bool ok_ = true;

@@ -86,12 +86,21 @@ void TerminalScreen::setCellSize(CellSize cell) {
     redraw_ = true;
 }
 
+// The screen's picture is read only for a view shorter than the screen (the
+// rows written, those with ink outside the view) and for pixel pictures:
+// with neither, nothing reads it, and it is not made (a frame of the
+// terminal's text then costs no picture of 640 x 480 pixels).
+IndexedImage TerminalScreen::imageToLayOut(const DisplaySurface& surface) const {
+    if (rows_ >= surface.rows() && !encoder_) return {};
+    return screenImage(surface);
+}
+
 bool TerminalScreen::fits() const { return columns_ >= screenColumns && rows_ >= fewestRows; }
 
 std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cursor) {
     std::string out;
     if (!redraw_ && surface.version() == shownVersion_ && cursor == shownCursor_) return out;
-    const IndexedImage image = screenImage(surface);
+    const IndexedImage image = imageToLayOut(surface);
     const Layout layout = layOut(surface, image);
     const TerminalFrame wanted = compose(surface, cursor, layout);
     if (redraw_) {
@@ -121,7 +130,7 @@ std::string TerminalScreen::update(const DisplaySurface& surface, CursorShape cu
 }
 
 TerminalFrame TerminalScreen::compose(const DisplaySurface& surface, CursorShape cursor) {
-    return compose(surface, cursor, layOut(surface, screenImage(surface)));
+    return compose(surface, cursor, layOut(surface, imageToLayOut(surface)));
 }
 
 std::vector<TerminalScreen::HiddenMark> TerminalScreen::hiddenMarks(const Layout& layout,

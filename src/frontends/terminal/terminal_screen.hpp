@@ -86,6 +86,7 @@ private:
     static std::vector<HiddenMark> hiddenMarks(const Layout& layout, CursorShape cursor,
                                                TextCursor at);
 
+    IndexedImage imageToLayOut(const DisplaySurface& surface) const;
     Layout layOut(const DisplaySurface& surface, const IndexedImage& image);
     TerminalFrame compose(const DisplaySurface& surface, CursorShape cursor, const Layout& layout);
     IndexedImage picture(const IndexedImage& image, const Layout& layout, CursorShape cursor,

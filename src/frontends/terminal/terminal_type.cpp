@@ -9,32 +9,43 @@ namespace {
 
 enum class Addressing { Yes, No, Unknown };
 
-// terminfo's answer for the type; reads the database, writes nothing.
-Addressing cursorAddressing(const std::string& type) {
+// terminfo's entry for the type, read from the database once for all the
+// questions asked of it (nullptr where the type is not known); it is only
+// read, never set up on a terminal, and the current one is left as it was.
+TERMINAL* entryOf(const std::string& type) {
+    static std::string readType;
+    static TERMINAL* entry = nullptr;
+    static bool read = false;
+    if (read && type == readType) return entry;
+    if (entry) del_curterm(entry);
+    entry = nullptr;
     int found = 0;
     TERMINAL* saved = cur_term;
-    // Any descriptor will do: the entry is only read, never set up on it.
-    if (setupterm(type.c_str(), -1, &found) != OK || found != 1) {
-        set_curterm(saved);
-        return Addressing::Unknown;
-    }
-    const char* cup = tigetstr("cup");
-    const bool addressing = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
-    del_curterm(cur_term);
+    // Any descriptor will do: the entry is only read.
+    if (setupterm(type.c_str(), -1, &found) == OK && found == 1) entry = cur_term;
     set_curterm(saved);
+    readType = type;
+    read = true;
+    return entry;
+}
+
+// terminfo's answer for the type; reads the database, writes nothing.
+Addressing cursorAddressing(const std::string& type) {
+    TERMINAL* entry = entryOf(type);
+    if (!entry) return Addressing::Unknown;
+    TERMINAL* saved = set_curterm(entry);
+    const char* cup = tigetstr("cup");
+    set_curterm(saved);
+    const bool addressing = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
     return addressing ? Addressing::Yes : Addressing::No;
 }
 
 // terminfo's flag for the type, false where the type is not known.
 bool terminfoFlag(const std::string& type, const char* name) {
-    int found = 0;
-    TERMINAL* saved = cur_term;
-    if (setupterm(type.c_str(), -1, &found) != OK || found != 1) {
-        set_curterm(saved);
-        return false;
-    }
+    TERMINAL* entry = entryOf(type);
+    if (!entry) return false;
+    TERMINAL* saved = set_curterm(entry);
     const bool flag = tigetflag(name) > 0;
-    del_curterm(cur_term);
     set_curterm(saved);
     return flag;
 }
