@@ -55,13 +55,17 @@ public:
         return true;
     }
 
-    void start(int frequencyHz, double durationTicks) override {
+    void start(int frequencyHz, double durationTicks, SoundUnder sound) override {
         const double seconds = toneSeconds(durationTicks);
         const bool audible = toneAudible(frequencyHz, rate_);
+        Sound gone;
         SDL_LockAudioDevice(device_);
         samplesLeft_ = static_cast<long>(std::lround(seconds * rate_));
         step_ = audible ? static_cast<double>(frequencyHz) / rate_ : 0.0;
         phase_ = 0.0;
+        // Under the same lock as the tone, so that the fade starts with its
+        // first frame however late the next sound comes.
+        if (sound == SoundUnder::FadedOut) gone = fadeOut();
         SDL_UnlockAudioDevice(device_);
         ends_ = std::chrono::steady_clock::now() + toneDuration(durationTicks);
     }
@@ -71,14 +75,7 @@ public:
     void playSound(std::vector<std::int16_t> frames) override {
         Sound gone, replaced;
         SDL_LockAudioDevice(device_);
-        // The sound playing fades out; one that was fading before goes.
-        if (!sound_.ended()) {
-            gone = std::exchange(fading_, std::move(sound_));
-            fadeLeft_ = fadeLength();
-        } else {
-            gone = std::move(sound_);
-        }
-        sound_ = Sound{};
+        gone = fadeOut();
         replaced = std::exchange(pending_, Sound{std::move(frames), 0});
         SDL_UnlockAudioDevice(device_);
         // The frames let go of are freed here, not on the audio thread.
@@ -100,6 +97,21 @@ private:
             return value;
         }
     };
+
+    // With the device locked: the sound playing starts fading out, and gives
+    // the one that was fading before, if any, to be freed off the audio
+    // thread.
+    Sound fadeOut() {
+        Sound gone;
+        if (!sound_.ended()) {
+            gone = std::exchange(fading_, std::move(sound_));
+            fadeLeft_ = fadeLength();
+        } else {
+            gone = std::move(sound_);
+        }
+        sound_ = Sound{};
+        return gone;
+    }
 
     double fadeLength() const {
         return std::max(1.0, static_cast<double>(soundFadeFrames) * rate_ / soundFrameRateHz);

@@ -15,10 +15,14 @@ class TonePlayer {
 public:
     virtual ~TonePlayer() = default;
 
+    // What a tone does to the sound playing: the bell sounds over it; the
+    // beep that comes with a new drawing cuts it short, faded out over
+    // soundFadeFrames from the beep's first frame.
+    enum class SoundUnder { Kept, FadedOut };
     // Starts a tone of that frequency lasting that many ticks of the
     // 18.2-per-second timer, and returns at once; a tone still playing is
     // replaced.
-    virtual void start(int frequencyHz, double durationTicks) = 0;
+    virtual void start(int frequencyHz, double durationTicks, SoundUnder sound) = 0;
     // When the tone last started stops sounding.
     virtual std::chrono::steady_clock::time_point toneEnds() const = 0;
     // Plays the frames (at soundFrameRateHz) once the tone now playing has

@@ -126,9 +126,11 @@ void TerminalHost::discardTypeAhead() {
     input_.discardKeys();
 }
 
+// The program's beep comes with each drawing of a graph: the wave still
+// sounding from the graph before fades out under it.
 void TerminalHost::startTone(int frequencyHz, double durationTicks) {
     if (TonePlayer* const tones = tones_.player()) {
-        tones->start(frequencyHz, durationTicks);
+        tones->start(frequencyHz, durationTicks, TonePlayer::SoundUnder::FadedOut);
         return;
     }
     session_.write(terminalBell);
@@ -139,7 +141,7 @@ void TerminalHost::ringBell() {
     TonePlayer* const tones = tones_.player();
     waitUntil(tones ? tones->toneEnds() : bellToneEnds_);
     if (tones) {
-        tones->start(bellFrequencyHz, bellDurationTicks);
+        tones->start(bellFrequencyHz, bellDurationTicks, TonePlayer::SoundUnder::Kept);
     } else {
         session_.write(terminalBell);
     }

@@ -129,8 +129,11 @@ void WindowHost::discardTypeAhead() {
     keys_.clear();
 }
 
+// The program's beep comes with each drawing of a graph: the wave still
+// sounding from the graph before fades out under it.
 void WindowHost::startTone(int frequencyHz, double durationTicks) {
-    if (TonePlayer* const tones = player()) tones->start(frequencyHz, durationTicks);
+    if (TonePlayer* const tones = player())
+        tones->start(frequencyHz, durationTicks, TonePlayer::SoundUnder::FadedOut);
 }
 
 void WindowHost::graphDrawn(const RunState& state) {
@@ -151,7 +154,7 @@ void WindowHost::ringBell() {
         return;
     }
     waitUntil(tones->toneEnds());
-    if (!ended()) tones->start(bellFrequencyHz, bellDurationTicks);
+    if (!ended()) tones->start(bellFrequencyHz, bellDurationTicks, TonePlayer::SoundUnder::Kept);
 }
 
 void WindowHost::endFlashWhenDue() {
