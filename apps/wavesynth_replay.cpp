@@ -18,7 +18,6 @@
 
 #include "data/graph_data.hpp"
 #include "frontends/headless/graph_pictures.hpp"
-#include "frontends/headless/output_file.hpp"
 #include "frontends/headless/replay.hpp"
 #include "frontends/headless/replay_command.hpp"
 #include "frontends/headless/screen_dump.hpp"

@@ -214,6 +214,15 @@ void writeScreenPicture(const fs::path& path, const DisplaySurface& surface, int
     placeAll(files, faults);
 }
 
+void writeOutputFile(const fs::path& path, std::string_view bytes) {
+    refuseFolderAt(path);
+    FaultPlan faults(std::nullopt);
+    DumpFile file(path, faults);
+    writeWhole(file, [&](std::FILE* out) { std::fwrite(bytes.data(), 1, bytes.size(), out); });
+    const std::array<DumpFile*, 1> files = {&file};
+    placeAll(files, faults);
+}
+
 void writeScreenDump(const fs::path& folder, const DisplaySurface& surface,
                      const RunOutcome& outcome, std::optional<DumpFault> fault, int pictureScale) {
     std::error_code madeError;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "frontends/headless/run_outcome.hpp"
 #include "plot/display_surface.hpp"
@@ -50,5 +51,9 @@ void writeScreenDump(const std::filesystem::path& folder, const DisplaySurface& 
 // DumpError and leaves what stood there.
 void writeScreenPicture(const std::filesystem::path& path, const DisplaySurface& surface,
                         int pictureScale = 1);
+
+// Another of the runner's files beside the dump (a sound, a graph's
+// numbers), written and placed as screen.png's picture alone is.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace wavesynth
